@@ -1,0 +1,69 @@
+// The one clock of the simulated PC. Programs run on the real clock; tests switch to a
+// virtual clock whose time only moves when someone sleeps, or when a thread waits within
+// the run budget that the test has granted (see grantUntil). Scheduled events (dial
+// scripts, delayed replies) run on whichever thread moves time past them.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace host {
+
+using Millis = std::uint64_t;
+
+class Clock {
+ public:
+  using EventId = std::uint64_t;
+
+  static Clock& instance();
+
+  // Switch modes. useVirtual resets virtual time to `start`, the budget to `start`, and drops
+  // every scheduled event; useReal drops scheduled events too.
+  void useVirtual(Millis start = 0);
+  void useReal();
+  bool isVirtual() const;
+
+  // Milliseconds since an arbitrary, fixed epoch; never goes backwards.
+  Millis now() const;
+
+  // Real: sleeps. Virtual: advances time by `ms` at once (ignoring the budget: the program
+  // itself asked for the time to pass), running every event that falls due on the way.
+  void sleep(Millis ms);
+
+  // Runs `fn` once when the clock reaches `at`. Real mode: on a helper thread. Virtual mode:
+  // on the thread that moves time past `at`. Callbacks run without any clock lock held.
+  EventId schedule(Millis at, std::function<void()> fn);
+  void cancel(EventId id);
+
+  // Waits until `ready()` holds or `deadline` (INFINITE_DEADLINE for none) passes. `lock`
+  // guards whatever `ready` reads and is held on entry and on return; `cv` is the condition
+  // variable that writers of that state notify. Returns ready().
+  // Virtual mode: while not ready, time advances to the earlier of the deadline and the next
+  // scheduled event, but never past the budget; beyond it the thread blocks until notified,
+  // the budget grows, or an event is scheduled.
+  static constexpr Millis INFINITE_DEADLINE = ~Millis{0};
+  bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, Millis deadline,
+                 const std::function<bool()>& ready);
+
+  // Test control (virtual mode): let waiting threads move time up to `t`.
+  void grantUntil(Millis t);
+  Millis budget() const;
+
+  // Number of threads currently blocked in waitUntil with nothing to do (not ready, no
+  // reachable deadline or event). The test driver uses it to tell that a UI thread is idle.
+  int idleWaiters() const;
+
+  Clock(const Clock&) = delete;
+  Clock& operator=(const Clock&) = delete;
+
+ private:
+  Clock();
+  ~Clock();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host
