@@ -1,0 +1,20 @@
+// Files embedded into a program at build time: form resources and pictures.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vcl {
+
+struct EmbeddedFile {
+  const char* name;  // "mainfrm.dfm", "pictures/wizard_side.bmp"
+  const unsigned char* data;
+  std::size_t size;
+};
+
+// Looks a file up, without regard to case, among all files embedded into this program;
+// nullptr when absent. Programs and test binaries register their tables at static init.
+const EmbeddedFile* FindEmbeddedFile(const std::string& name);
+void RegisterEmbeddedFiles(const EmbeddedFile* files, std::size_t count);
+
+}  // namespace vcl
