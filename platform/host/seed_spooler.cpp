@@ -1,0 +1,10 @@
+#include "host/seed.h"
+
+namespace host::seed {
+
+void seedSpooler(const std::filesystem::path& root, WindowsVersion version) {
+  (void)root;
+  (void)version;
+}
+
+}  // namespace host::seed
