@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages the build and the tests need are installed.
+# As root it installs what is missing; otherwise it prints the exact apt-get line and fails.
+set -euo pipefail
+
+SIMHOST_PACKAGES=(
+  cmake make g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg-dev libgif-dev libcairo2-dev
+  qt6-base-dev fonts-dejavu-core
+  poppler-utils iproute2
+)
+
+missing=()
+for p in "${SIMHOST_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+line="apt-get install -y ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+else
+  echo "Missing packages. Run as root:" >&2
+  echo "  sudo apt-get update && sudo $line" >&2
+  exit 1
+fi
