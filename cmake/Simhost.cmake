@@ -11,3 +11,4 @@ function(simhost_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SIMHOST_DESKTOP=headless;SIMHOST_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Embed.cmake)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -16,5 +17,9 @@ struct EmbeddedFile {
 // nullptr when absent. Programs and test binaries register their tables at static init.
 const EmbeddedFile* FindEmbeddedFile(const std::string& name);
 void RegisterEmbeddedFiles(const EmbeddedFile* files, std::size_t count);
+// Names of the embedded files whose name starts with `prefix` (without regard to case), in
+// registration order: "" lists all, "pictures/" the pictures. A name registered twice is kept
+// once (the first table wins).
+std::vector<std::string> EmbeddedFileNames(const std::string& prefix = "");
 
 }  // namespace vcl

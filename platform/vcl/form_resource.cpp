@@ -1,0 +1,421 @@
+// Reader of the text form format (forms/FORMAT.md). A hand-written recursive descent over the
+// characters; every error names the file and the line, and nesting is bounded so that no input
+// can exhaust the stack.
+#include "vcl/form_resource.h"
+
+#include <cstddef>
+#include <limits>
+#include <set>
+
+#include "vcl/sysutils.h"
+
+namespace vcl::dfm {
+namespace {
+
+// Objects and collection items together; real forms stay below ten.
+constexpr int kMaxDepth = 32;
+
+bool isIdentStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool isIdentChar(char c) { return isIdentStart(c) || (c >= '0' && c <= '9'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int hexValue(char c) {
+  if (isDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+std::string lower(const std::string& s) {
+  std::string r = s;
+  for (auto& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+std::string describe(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u < 0x20 || u >= 0x7f) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string s = "character $";
+    s += hex[u >> 4];
+    s += hex[u & 15];
+    return s;
+  }
+  return std::string("'") + c + "'";
+}
+
+class Parser {
+ public:
+  Parser(const std::string& text, const std::string& file) : s_(text), file_(file) {}
+
+  Node parseResource() {
+    skipBlanks();
+    if (atEnd()) fail(line_, "empty resource: expected 'object'");
+    std::string kw = peekWord();
+    if (!sameWord(kw, "object")) fail(line_, "expected 'object', found " + found());
+    Node root = parseObject(1);
+    skipBlanks();
+    if (!atEnd()) fail(line_, "text after the end of the form: " + found());
+    return root;
+  }
+
+ private:
+  [[noreturn]] void fail(int line, const std::string& what) const {
+    throw EFormError(AnsiString(file_ + ":" + std::to_string(line) + ": " + what));
+  }
+
+  bool atEnd() const { return pos_ >= s_.size(); }
+  char cur() const { return atEnd() ? '\0' : s_[pos_]; }
+  char at(std::size_t off) const { return pos_ + off < s_.size() ? s_[pos_ + off] : '\0'; }
+
+  // Skips blanks, line ends and // comments, counting lines.
+  void skipBlanks() {
+    while (!atEnd()) {
+      char c = s_[pos_];
+      if (c == '\n') {
+        ++line_;
+        ++pos_;
+      } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+        ++pos_;
+      } else if (c == '/' && at(1) == '/') {
+        while (!atEnd() && s_[pos_] != '\n') ++pos_;
+      } else {
+        break;
+      }
+    }
+  }
+
+  static bool sameWord(const std::string& a, const char* b) { return lower(a) == b; }
+
+  // The identifier at the current position without consuming it (empty when none).
+  std::string peekWord() const {
+    std::size_t p = pos_;
+    if (p >= s_.size() || !isIdentStart(s_[p])) return {};
+    while (p < s_.size() && isIdentChar(s_[p])) ++p;
+    return s_.substr(pos_, p - pos_);
+  }
+
+  std::string readIdent() {
+    std::string w = peekWord();
+    pos_ += w.size();
+    return w;
+  }
+
+  // A short description of what stands at the current position, for messages.
+  std::string found() const {
+    if (atEnd()) return "end of file";
+    std::string w = peekWord();
+    if (!w.empty()) return "'" + w + "'";
+    return describe(cur());
+  }
+
+  void expect(char c, const char* what) {
+    skipBlanks();
+    if (cur() != c) fail(line_, std::string("expected ") + what + ", found " + found());
+    ++pos_;
+  }
+
+  Node parseObject(int depth) {
+    if (depth > kMaxDepth)
+      fail(line_, "objects nested too deeply (more than " + std::to_string(kMaxDepth) + " levels)");
+    Node node;
+    node.line = line_;
+    readIdent();  // "object"
+    skipBlanks();
+    node.name = readIdent();
+    if (node.name.empty()) fail(line_, "expected a component name after 'object', found " + found());
+    expect(':', "':' after the component name");
+    skipBlanks();
+    node.className = readIdent();
+    if (node.className.empty()) fail(line_, "expected a class name after ':', found " + found());
+    const int openLine = node.line;
+
+    std::set<std::string> propNames;
+    std::set<std::string> childNames;
+    for (;;) {
+      skipBlanks();
+      if (atEnd())
+        fail(line_, "end of file inside object '" + node.name + "' (opened on line " +
+                        std::to_string(openLine) + "): missing 'end'");
+      std::string w = peekWord();
+      if (w.empty()) fail(line_, "expected a property, 'object' or 'end', found " + found());
+      if (sameWord(w, "end")) {
+        pos_ += w.size();
+        return node;
+      }
+      if (sameWord(w, "object")) {
+        Node child = parseObject(depth + 1);
+        if (!childNames.insert(lower(child.name)).second)
+          fail(child.line, "duplicate component name '" + child.name + "'");
+        node.children.push_back(std::move(child));
+        continue;
+      }
+      if (sameWord(w, "inherited") || sameWord(w, "inline"))
+        fail(line_, "'" + w + "' objects are not supported");
+      Property p = parseProperty(depth);
+      if (!propNames.insert(lower(p.name)).second)
+        fail(p.line, "property '" + p.name + "' is set twice");
+      node.props.push_back(std::move(p));
+    }
+  }
+
+  Property parseProperty(int depth) {
+    Property p;
+    p.line = line_;
+    p.name = readIdent();
+    while (cur() == '.') {
+      ++pos_;
+      std::string part = readIdent();
+      if (part.empty()) fail(line_, "expected a name after '.' in '" + p.name + ".'");
+      p.name += "." + part;
+    }
+    expect('=', ("'=' after '" + p.name + "'").c_str());
+    p.value = parseValue(depth);
+    return p;
+  }
+
+  Value parseValue(int depth) {
+    skipBlanks();
+    Value v;
+    char c = cur();
+    if (c == '-' || c == '+' || c == '$' || isDigit(c)) {
+      v.kind = Value::Kind::Integer;
+      v.integer = parseInteger();
+    } else if (c == '\'' || c == '#') {
+      v.kind = Value::Kind::String;
+      v.text = parseStringExpr();
+    } else if (isIdentStart(c)) {
+      v.kind = Value::Kind::Ident;
+      v.text = readIdent();
+      while (cur() == '.' && isIdentStart(at(1))) {  // e.g. a qualified enum value
+        ++pos_;
+        v.text += "." + readIdent();
+      }
+    } else if (c == '[') {
+      v.kind = Value::Kind::Set;
+      v.items = parseSet();
+    } else if (c == '(') {
+      v.kind = Value::Kind::List;
+      v.items = parseList();
+    } else if (c == '<') {
+      v.kind = Value::Kind::Collection;
+      v.collection = parseCollection(depth);
+    } else if (c == '{') {
+      fail(line_, "inline binary data is not supported; name a file of forms/pictures instead");
+    } else if (atEnd()) {
+      fail(line_, "expected a value, found end of file");
+    } else {
+      fail(line_, "expected a value, found " + found());
+    }
+    return v;
+  }
+
+  std::int64_t parseInteger() {
+    const int line = line_;
+    bool neg = false;
+    if (cur() == '-' || cur() == '+') {
+      neg = cur() == '-';
+      ++pos_;
+    }
+    int base = 10;
+    if (cur() == '$') {
+      base = 16;
+      ++pos_;
+    }
+    std::size_t start = pos_;
+    // Magnitudes up to 2^63 so that the most negative value reads too.
+    const unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()) + 1ULL;
+    unsigned long long mag = 0;
+    bool overflow = false;
+    while (base == 16 ? isHexDigit(cur()) : isDigit(cur())) {
+      unsigned d = static_cast<unsigned>(hexValue(cur()));
+      if (mag > (limit - d) / static_cast<unsigned>(base)) overflow = true;
+      else mag = mag * static_cast<unsigned>(base) + d;
+      ++pos_;
+    }
+    if (pos_ == start) fail(line, "bad number: expected digits, found " + found());
+    if (cur() == '.' || cur() == 'e' || cur() == 'E')
+      fail(line, "bad number: only whole numbers are supported");
+    if (isIdentChar(cur())) fail(line, "bad number: unexpected " + describe(cur()) + " after the digits");
+    if (overflow || (!neg && mag > limit - 1)) fail(line, "number out of range");
+    if (neg) return mag == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(mag);
+    return static_cast<std::int64_t>(mag);
+  }
+
+  // One string: quoted parts and #codes directly adjacent, continued with '+' across lines.
+  std::string parseStringExpr() {
+    std::string out;
+    for (;;) {
+      parseStringSegments(out);
+      std::size_t save = pos_;
+      int saveLine = line_;
+      skipBlanks();
+      if (cur() == '+') {
+        ++pos_;
+        skipBlanks();
+        if (cur() != '\'' && cur() != '#')
+          fail(line_, "expected a string after '+', found " + found());
+        continue;
+      }
+      pos_ = save;
+      line_ = saveLine;
+      return out;
+    }
+  }
+
+  void parseStringSegments(std::string& out) {
+    bool any = false;
+    for (;;) {
+      char c = cur();
+      if (c == '\'') {
+        const int line = line_;
+        ++pos_;
+        for (;;) {
+          if (atEnd() || cur() == '\n' || cur() == '\r') fail(line, "unterminated string");
+          if (cur() == '\'') {
+            if (at(1) == '\'') {
+              out += '\'';
+              pos_ += 2;
+              continue;
+            }
+            ++pos_;
+            break;
+          }
+          out += cur();
+          ++pos_;
+        }
+        any = true;
+      } else if (c == '#') {
+        ++pos_;
+        out += static_cast<char>(parseCharCode());
+        any = true;
+      } else {
+        if (!any) fail(line_, "expected a string, found " + found());
+        return;
+      }
+    }
+  }
+
+  int parseCharCode() {
+    const int line = line_;
+    bool hex = false;
+    if (cur() == '$') {
+      hex = true;
+      ++pos_;
+    }
+    std::size_t start = pos_;
+    long code = 0;
+    while (hex ? isHexDigit(cur()) : isDigit(cur())) {
+      if (code <= 255) code = code * (hex ? 16 : 10) + hexValue(cur());
+      ++pos_;
+    }
+    if (pos_ == start) fail(line, "bad character code: expected digits after '#', found " + found());
+    if (isIdentChar(cur())) fail(line, "bad character code: unexpected " + describe(cur()));
+    if (code > 255) fail(line, "bad character code #" + s_.substr(start, pos_ - start) + ": above 255");
+    return static_cast<int>(code);
+  }
+
+  std::vector<std::string> parseSet() {
+    const int openLine = line_;
+    ++pos_;  // [
+    std::vector<std::string> items;
+    skipBlanks();
+    if (cur() == ']') {
+      ++pos_;
+      return items;
+    }
+    for (;;) {
+      skipBlanks();
+      std::string w = readIdent();
+      if (w.empty()) {
+        if (atEnd()) fail(openLine, "bad set: missing ']'");
+        fail(line_, "bad set: expected an identifier, found " + found());
+      }
+      items.push_back(w);
+      skipBlanks();
+      if (cur() == ',') {
+        ++pos_;
+        continue;
+      }
+      if (cur() == ']') {
+        ++pos_;
+        return items;
+      }
+      if (atEnd()) fail(openLine, "bad set: missing ']'");
+      fail(line_, "bad set: expected ',' or ']', found " + found());
+    }
+  }
+
+  std::vector<std::string> parseList() {
+    const int openLine = line_;
+    ++pos_;  // (
+    std::vector<std::string> items;
+    for (;;) {
+      skipBlanks();
+      if (cur() == ')') {
+        ++pos_;
+        return items;
+      }
+      if (atEnd()) fail(openLine, "bad list: missing ')'");
+      if (cur() != '\'' && cur() != '#') fail(line_, "bad list: expected a string or ')', found " + found());
+      items.push_back(parseStringExpr());
+    }
+  }
+
+  std::vector<std::vector<Property>> parseCollection(int depth) {
+    const int openLine = line_;
+    ++pos_;  // <
+    std::vector<std::vector<Property>> items;
+    for (;;) {
+      skipBlanks();
+      if (cur() == '>') {
+        ++pos_;
+        return items;
+      }
+      if (atEnd()) fail(openLine, "bad collection: missing '>'");
+      std::string w = peekWord();
+      if (!sameWord(w, "item")) fail(line_, "bad collection: expected 'item' or '>', found " + found());
+      if (depth + 1 > kMaxDepth)
+        fail(line_, "objects nested too deeply (more than " + std::to_string(kMaxDepth) + " levels)");
+      const int itemLine = line_;
+      pos_ += w.size();
+      std::vector<Property> props;
+      std::set<std::string> names;
+      for (;;) {
+        skipBlanks();
+        if (atEnd())
+          fail(line_, "end of file inside a collection item (opened on line " + std::to_string(itemLine) +
+                          "): missing 'end'");
+        std::string k = peekWord();
+        if (k.empty()) fail(line_, "expected a property or 'end' in a collection item, found " + found());
+        if (sameWord(k, "end")) {
+          pos_ += k.size();
+          break;
+        }
+        if (sameWord(k, "object")) fail(line_, "objects cannot stand inside a collection item");
+        Property p = parseProperty(depth + 1);
+        if (!names.insert(lower(p.name)).second) fail(p.line, "property '" + p.name + "' is set twice");
+        props.push_back(std::move(p));
+      }
+      items.push_back(std::move(props));
+    }
+  }
+
+  const std::string& s_;
+  const std::string& file_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+};
+
+}  // namespace
+
+Node parse(const std::string& text, const std::string& fileName) {
+  Parser p(text, fileName);
+  return p.parseResource();
+}
+
+}  // namespace vcl::dfm
