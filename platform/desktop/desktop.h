@@ -1,0 +1,177 @@
+// The desktop: the one interface through which forms, controls and message boxes are shown and
+// through which the user's input comes back.
+//
+// The display sees *elements*: forms, controls (windowed or not) and message boxes. Each has an
+// id, a parent element, a kind (the class name: "TButton", "TLabel", "TForm", "MessageBox"), a
+// component name and the HWND of the window that receives its input (for a non-windowed
+// control: its form's window). The class library creates elements and sets their properties
+// under the names it uses itself ("Caption", "Left", "Visible", "Font.Size", "Items", ...).
+//
+// Input goes back as events on our message queue: the desktop files an Input record with
+// postInput(), which posts WM_DESKTOP_INPUT to the element's window with the record id in
+// wParam and the element id in lParam; the window's owner takes the record with takeInput().
+//
+// Message boxes (MessageBoxA) are elements of kind "MessageBox", parent 0, name "", with the
+// properties "Caption", "Text", "Buttons" ("OK", "OKCancel", "YesNo", "YesNoCancel",
+// "AbortRetryIgnore", "RetryCancel"), "Icon" ("", "Error", "Question", "Warning",
+// "Information"), "DefaultButton" (IDOK, IDYES ...) and "Owner" (the owner HWND as int64, 0 for
+// none), all set before "Visible" = true. The desktop answers with a MessageBoxAnswer input to
+// the box's window (the element's hwnd).
+//
+// All calls into a Desktop come from UI threads (the threads that own the windows); a desktop
+// that runs a toolkit of its own (needsPumping) is driven from the GetMessage wait.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "win32/types.h"
+
+namespace desktop {
+
+using ElementId = std::uint64_t;  // 0: none (no parent)
+
+// A picture passed to the display: width x height pixels, row by row, 0xAARRGGBB.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+using StringList = std::vector<std::string>;
+using BitmapPtr = std::shared_ptr<const Bitmap>;
+
+// A property value. Colours and enumerations travel as int64 (colours as the class library's
+// TColor), sets such as Font.Style as their text ("[fsBold]").
+class Value {
+ public:
+  using Data = std::variant<std::monostate, bool, std::int64_t, std::string, StringList, BitmapPtr>;
+  Value() = default;
+  Value(bool b) : data_(b) {}
+  Value(int v) : data_(static_cast<std::int64_t>(v)) {}
+  Value(long v) : data_(static_cast<std::int64_t>(v)) {}
+  Value(long long v) : data_(static_cast<std::int64_t>(v)) {}
+  Value(unsigned v) : data_(static_cast<std::int64_t>(v)) {}
+  Value(const char* s) : data_(std::string(s ? s : "")) {}
+  Value(std::string s) : data_(std::move(s)) {}
+  Value(StringList l) : data_(std::move(l)) {}
+  Value(BitmapPtr b) : data_(std::move(b)) {}
+
+  bool isNull() const { return data_.index() == 0; }
+  bool isBool() const { return std::holds_alternative<bool>(data_); }
+  bool isInt() const { return std::holds_alternative<std::int64_t>(data_); }
+  bool isString() const { return std::holds_alternative<std::string>(data_); }
+  bool isList() const { return std::holds_alternative<StringList>(data_); }
+  bool isBitmap() const { return std::holds_alternative<BitmapPtr>(data_); }
+
+  // Lenient readers: a bool reads as 0/1, an int as its decimal text, a list as its lines
+  // joined by "\n"; anything else gives the default.
+  bool asBool(bool def = false) const;
+  std::int64_t asInt(std::int64_t def = 0) const;
+  std::string asString() const;
+  StringList asList() const;
+  BitmapPtr asBitmap() const;
+
+  const Data& data() const { return data_; }
+  friend bool operator==(const Value& a, const Value& b);
+  friend bool operator!=(const Value& a, const Value& b) { return !(a == b); }
+
+ private:
+  Data data_;
+};
+
+// What happened at the display.
+enum class InputKind {
+  Click,             // a button, check box, label, image, list row ... was clicked
+  DoubleClick,
+  KeyDown,           // key, shift/ctrl/alt
+  KeyUp,
+  Char,              // text holds the one character typed
+  SetText,           // text: the edit's whole new text (typed by the user)
+  Select,            // index: the item chosen in a list, combo box, list view or page control
+  Check,             // checked: the new state of a check box or radio button
+  ColumnClick,       // index: the list-view column whose header was clicked
+  Close,             // the title bar's close box of a form
+  SysCommand,        // index: the system-menu command id (WM_SYSCOMMAND wParam)
+  MessageBoxAnswer,  // index: IDOK, IDCANCEL, IDYES, IDNO ...
+  Activate,          // the user brought a form to the front
+  Resize,            // the user resized a form: width, height in index/extra
+};
+
+const char* inputKindName(InputKind kind);
+
+struct Input {
+  InputKind kind = InputKind::Click;
+  ElementId element = 0;
+  int key = 0;  // virtual-key code for KeyDown/KeyUp
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  std::string text;
+  int index = -1;
+  int extra = 0;
+  bool checked = false;
+};
+
+// Private message carrying input: wParam = record id, lParam = element id.
+constexpr UINT WM_DESKTOP_INPUT = 0xBF00;  // in the WM_APP range
+
+// Files `input` and posts WM_DESKTOP_INPUT to `hwnd`. Thread-safe. Returns the record id
+// (0 when the window is gone; the record is then dropped).
+std::uint64_t postInput(HWND hwnd, const Input& input);
+// Takes the record (once); empty when unknown or already taken.
+std::optional<Input> takeInput(std::uint64_t recordId);
+// Records not yet taken (tests).
+std::size_t pendingInputs();
+
+// What user32 tells the display about windows (not elements): a window's enabled state
+// changed (a modal loop disabled its owner), it was shown with a show command, brought to the
+// front, or destroyed.
+enum class WindowEvent { Enabled, Shown, Foreground, BroughtToTop, Destroyed, TextChanged };
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // Elements. `parent` is 0 for a form or a message box; `hwnd` receives the element's input.
+  virtual ElementId create(ElementId parent, const std::string& kind, const std::string& name, HWND hwnd) = 0;
+  virtual void set(ElementId id, const std::string& property, const Value& value) = 0;
+  virtual void destroy(ElementId id) = 0;
+
+  // Windows (see WindowEvent); `value` is the new state: enabled 0/1, the SW_* command ...
+  virtual void windowChanged(HWND hwnd, WindowEvent event, std::int64_t value) { (void)hwnd, (void)event, (void)value; }
+
+  // MessageBeep.
+  virtual void beep(UINT type) { (void)type; }
+  // Opens a web address in the user's browser; false when the desktop cannot.
+  virtual bool openUrl(const std::string& url) { (void)url; return false; }
+
+  // Loop integration for a desktop that runs a toolkit (Qt): when needsPumping() is true,
+  // a GetMessage that has nothing to return calls waitForEvents(timeout) on that thread
+  // instead of blocking on the queue alone (timeout in ms, -1 for none); it must return
+  // when wake() is called from any thread, or when its own events were handled.
+  virtual bool needsPumping() const { return false; }
+  virtual void waitForEvents(int timeoutMs) { (void)timeoutMs; }
+  virtual void wake() {}
+
+  // Screen size in pixels and pixels per inch (the class library scales forms by it).
+  virtual int screenWidth() const { return 1024; }
+  virtual int screenHeight() const { return 768; }
+};
+
+// The installed desktop; the headless one when none was installed. Install before the first
+// window is made (the entry point does it); installing replaces (and destroys) the previous.
+Desktop& current();
+void install(std::unique_ptr<Desktop> desktop);
+// True when the current desktop is the headless one.
+bool isHeadless();
+
+// Made by platform/desktop/qt (only linked when built with Qt). Null when no display can be
+// opened.
+std::unique_ptr<Desktop> createQtDesktop();
+
+}  // namespace desktop
