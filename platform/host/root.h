@@ -23,6 +23,21 @@ void onRootReset(void (*hook)());
 // Windows versions a root can be seeded with.
 enum class WindowsVersion { Win95, Win98, WinMe, NT4, Win2000, WinXP };
 
+// Lower-case short names as simhost takes them ("95", "98", "me", "nt4", "2000", "xp").
+const char* windowsVersionName(WindowsVersion version);
+bool parseWindowsVersion(const std::string& name, WindowsVersion& version);  // either case
+
+// What GetVersionExA reports for a version (also written to host.ini by the seed).
+struct WindowsVersionFacts {
+  unsigned major, minor, build, platformId;  // platformId: 1 = Windows 9x, 2 = NT family
+  const char* csd;                           // service-pack text
+  const char* productName;
+};
+WindowsVersionFacts windowsVersionFacts(WindowsVersion version);
+
+// The Windows version that host.ini names (its [windows] Version key); WinXP when absent.
+WindowsVersion currentWindowsVersion();
+
 // Creates a fresh root at `dir` from the default seed (refuses a non-empty folder).
 // Throws std::runtime_error with a clear message on failure.
 void seedRoot(const std::filesystem::path& dir, WindowsVersion version = WindowsVersion::WinXP);
