@@ -1,0 +1,3 @@
+namespace win32 {
+void registerIphlpapiModule() {}
+}  // namespace win32

@@ -1,0 +1,618 @@
+#include "win32/modules.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "host/drive.h"
+#include "win32/faults.h"
+#include "win32/files.h"
+#include "win32/kernel32.h"
+
+namespace win32 {
+void registerIphlpapiModule();  // iphlpapi.cpp
+void registerHtmlHelpModule();  // htmlhelp.cpp
+}  // namespace win32
+
+namespace win32 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- thunks: real functions that return a declared value ------------------------------------
+// A fixed pool of functions, one per slot; a slot is shared by every export that returns the
+// same value and is given back when the last such export is unloaded.
+constexpr int kThunkSlots = 512;
+std::array<std::atomic<DWORD>, kThunkSlots> g_thunkValues{};
+
+template <int N>
+DWORD thunk() {
+  return g_thunkValues[N].load(std::memory_order_relaxed);
+}
+template <int... I>
+constexpr std::array<DWORD (*)(), sizeof...(I)> makeThunks(std::integer_sequence<int, I...>) {
+  return {&thunk<I>...};
+}
+constexpr auto kThunks = makeThunks(std::make_integer_sequence<int, kThunkSlots>{});
+
+struct ThunkUse {
+  int slot;
+  int users;
+};
+
+// ---- modules --------------------------------------------------------------------------------
+enum class Kind { Own, Builtin, File };
+
+struct FileExport {
+  std::string name;
+  WORD ordinal = 0;
+  DWORD value = 0;
+  int slot = -1;
+};
+
+struct Module : HINSTANCE__ {
+  Kind kind = Kind::File;
+  std::string key;          // built-in: lower-case name; file: host path
+  std::string windowsPath;  // what GetModuleFileNameA reports
+  int refs = 0;
+  std::vector<FileExport> exports;  // file modules only
+};
+
+struct BuiltinDef {
+  std::string name;  // as registered
+  std::vector<BuiltinExport> exports;
+};
+
+struct State {
+  std::mutex mu;
+  std::map<std::string, BuiltinDef> builtins;  // by lower-case name
+  std::map<std::string, std::unique_ptr<Module>> loaded;  // by key
+  std::set<const HINSTANCE__*> live;
+  std::map<DWORD, ThunkUse> thunksByValue;
+  std::vector<int> freeSlots;
+  Module own;
+  std::string programName;
+  bool builtinsDone = false;
+  bool hasOwnVersion = false;
+  WORD ownVersion[4] = {0, 0, 0, 0};
+  State() {
+    own.kind = Kind::Own;
+    for (int i = kThunkSlots - 1; i >= 0; --i) freeSlots.push_back(i);
+  }
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+// Our own areas' built-in modules; others register through BuiltinModuleRegistrar.
+void ensureBuiltins() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    registerIphlpapiModule();
+    registerHtmlHelpModule();
+  });
+}
+
+bool fail(const char* function) {
+  DWORD code = 0;
+  if (faults::check(function, code)) {
+    SetLastError(code);
+    return true;
+  }
+  return false;
+}
+
+// ---- the module file format -----------------------------------------------------------------
+constexpr size_t kMaxModuleFile = 64 * 1024;
+constexpr const char* kHeader = "SIMHOST-MODULE 1";
+
+bool parseNumber(const std::string& t, unsigned long long max, unsigned long long& out) {
+  if (t.empty()) return false;
+  int base = 10;
+  size_t i = 0;
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    base = 16;
+    i = 2;
+  }
+  unsigned long long v = 0;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    v = v * base + d;
+    if (v > max) return false;
+  }
+  out = v;
+  return true;
+}
+
+bool isIdentifier(const std::string& t) {
+  if (t.empty() || t.size() > 255) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    char c = t[i];
+    bool ok = c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i && c >= '0' && c <= '9');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+struct ParsedModule {
+  ModuleFileInfo info;
+  std::vector<FileExport> exports;
+};
+
+// 0 on success, ERROR_BAD_FORMAT on any line we do not understand.
+DWORD parseModuleText(const std::string& text, ParsedModule& out) {
+  out = ParsedModule{};
+  size_t eol = text.find('\n');
+  std::string first = text.substr(0, eol);
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  if (first != kHeader) {
+    // Not one of ours: a module without exports, unless it claims to be ours in another
+    // version of the format.
+    if (first.rfind("SIMHOST-MODULE", 0) == 0) return ERROR_BAD_FORMAT;
+    return 0;
+  }
+  if (text.size() > kMaxModuleFile) return ERROR_BAD_FORMAT;
+  out.info.hasHeader = true;
+  bool haveName = false;
+  std::set<std::string> names;
+  std::set<WORD> ordinals;
+  size_t pos = eol == std::string::npos ? text.size() : eol + 1;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (unsigned char c : line) {
+      if ((c < 0x20 && c != '\t') || c == 0x7F) return ERROR_BAD_FORMAT;
+    }
+    std::vector<std::string> w = words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (w[0] == "name") {
+      if (haveName || w.size() != 2) return ERROR_BAD_FORMAT;
+      haveName = true;
+    } else if (w[0] == "version") {
+      if (out.info.versionMS || w.size() != 2) return ERROR_BAD_FORMAT;
+      unsigned long long part[4];
+      std::string v = w[1];
+      size_t p = 0;
+      for (int k = 0; k < 4; ++k) {
+        size_t dot = v.find('.', p);
+        if ((k < 3) != (dot != std::string::npos)) return ERROR_BAD_FORMAT;
+        std::string piece = v.substr(p, k < 3 ? dot - p : std::string::npos);
+        if (piece.size() > 1 && piece[0] == '0') return ERROR_BAD_FORMAT;
+        if (piece.find_first_not_of("0123456789") != std::string::npos) return ERROR_BAD_FORMAT;
+        if (!parseNumber(piece, 0xFFFF, part[k])) return ERROR_BAD_FORMAT;
+        p = dot + 1;
+      }
+      out.info.versionMS = static_cast<DWORD>((part[0] << 16) | part[1]);
+      out.info.versionLS = static_cast<DWORD>((part[2] << 16) | part[3]);
+    } else if (w[0] == "export") {
+      FileExport e;
+      size_t k = 1;
+      if (w.size() < 4 || !isIdentifier(w[k])) return ERROR_BAD_FORMAT;
+      e.name = w[k++];
+      if (w[k][0] == '@') {
+        unsigned long long ord;
+        std::string digits = w[k].substr(1);
+        if (digits.find_first_not_of("0123456789") != std::string::npos) return ERROR_BAD_FORMAT;
+        if (!parseNumber(digits, 0xFFFF, ord) || ord == 0) return ERROR_BAD_FORMAT;
+        if (!ordinals.insert(static_cast<WORD>(ord)).second) return ERROR_BAD_FORMAT;
+        e.ordinal = static_cast<WORD>(ord);
+        ++k;
+      }
+      if (w.size() != k + 2 || w[k] != "returns") return ERROR_BAD_FORMAT;
+      unsigned long long value;
+      if (!parseNumber(w[k + 1], 0xFFFFFFFFull, value)) return ERROR_BAD_FORMAT;
+      e.value = static_cast<DWORD>(value);
+      if (!names.insert(e.name).second) return ERROR_BAD_FORMAT;
+      out.exports.push_back(std::move(e));
+    } else {
+      return ERROR_BAD_FORMAT;
+    }
+  }
+  return 0;
+}
+
+// Reads a module file from the host. 0 on success.
+DWORD readHostFile(const fs::path& file, std::string& text) {
+  std::error_code ec;
+  fs::file_status st = fs::status(file, ec);
+  if (ec || !fs::exists(st)) return ERROR_FILE_NOT_FOUND;
+  if (fs::is_directory(st)) return ERROR_ACCESS_DENIED;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return ERROR_ACCESS_DENIED;
+  text.assign(kMaxModuleFile + 1, '\0');
+  in.read(&text[0], static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) return ERROR_READ_FAULT;
+  return 0;
+}
+
+// Frees the thunk slots of a module's exports. Caller holds the lock.
+void releaseThunks(State& s, Module& m) {
+  for (FileExport& e : m.exports) {
+    if (e.slot < 0) continue;
+    auto it = s.thunksByValue.find(e.value);
+    if (it != s.thunksByValue.end() && --it->second.users == 0) {
+      s.freeSlots.insert(s.freeSlots.begin(), it->second.slot);  // reused last
+      s.thunksByValue.erase(it);
+    }
+    e.slot = -1;
+  }
+}
+
+// Gives every export a thunk slot. False when the pool is exhausted. Caller holds the lock.
+bool takeThunks(State& s, Module& m) {
+  for (FileExport& e : m.exports) {
+    auto it = s.thunksByValue.find(e.value);
+    if (it != s.thunksByValue.end()) {
+      ++it->second.users;
+      e.slot = it->second.slot;
+      continue;
+    }
+    if (s.freeSlots.empty()) {
+      releaseThunks(s, m);
+      return false;
+    }
+    int slot = s.freeSlots.back();
+    s.freeSlots.pop_back();
+    g_thunkValues[slot].store(e.value, std::memory_order_relaxed);
+    s.thunksByValue[e.value] = ThunkUse{slot, 1};
+    e.slot = slot;
+  }
+  return true;
+}
+
+bool hasExtension(const std::string& name) {
+  size_t slash = name.find_last_of("\\/");
+  size_t dot = name.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Module* loadBuiltin(State& s, const std::string& key) {
+  auto it = s.loaded.find("builtin:" + key);
+  if (it != s.loaded.end()) {
+    ++it->second->refs;
+    return it->second.get();
+  }
+  auto m = std::make_unique<Module>();
+  m->kind = Kind::Builtin;
+  m->key = "builtin:" + key;
+  m->windowsPath = host::drive::systemDirectory() + "\\" + s.builtins[key].name;
+  m->refs = 1;
+  Module* raw = m.get();
+  s.live.insert(raw);
+  s.loaded[m->key] = std::move(m);
+  return raw;
+}
+
+// Loads a module file at a resolved path. Caller holds the lock. NULL with the last error set.
+Module* loadFile(State& s, const host::drive::Resolved& r) {
+  std::string key = "file:" + r.host.string();
+  auto it = s.loaded.find(key);
+  if (it != s.loaded.end()) {
+    ++it->second->refs;
+    return it->second.get();
+  }
+  std::string text;
+  DWORD err = readHostFile(r.host, text);
+  if (err) {
+    SetLastError(err == ERROR_FILE_NOT_FOUND ? ERROR_MOD_NOT_FOUND : err);
+    return nullptr;
+  }
+  ParsedModule parsed;
+  if ((err = parseModuleText(text, parsed)) != 0) {
+    SetLastError(err);
+    return nullptr;
+  }
+  auto m = std::make_unique<Module>();
+  m->kind = Kind::File;
+  m->key = key;
+  m->windowsPath = r.windows;
+  m->refs = 1;
+  m->exports = std::move(parsed.exports);
+  if (!takeThunks(s, *m)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  Module* raw = m.get();
+  s.live.insert(raw);
+  s.loaded[key] = std::move(m);
+  return raw;
+}
+
+std::string defaultProgramName() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "Program";
+  buf[n] = '\0';
+  std::string stem = fs::path(buf).stem().string();
+  return stem.empty() ? "Program" : stem;
+}
+
+Module* findLive(State& s, HMODULE h) {
+  if (h == &s.own) return &s.own;
+  if (!s.live.count(h)) return nullptr;
+  return static_cast<Module*>(h);
+}
+
+}  // namespace
+
+// ---- registration and identity --------------------------------------------------------------
+
+void registerBuiltinModule(const std::string& name, const std::vector<BuiltinExport>& exports) {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  BuiltinDef& def = s.builtins[lower(name)];
+  if (def.name.empty()) def.name = name;
+  for (const BuiltinExport& e : exports) {
+    bool replaced = false;
+    for (BuiltinExport& old : def.exports) {
+      if ((!e.name.empty() && old.name == e.name) || (e.ordinal && old.ordinal == e.ordinal)) {
+        old = e;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) def.exports.push_back(e);
+  }
+}
+
+void setProgramName(const std::string& name) {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.programName = name;
+}
+
+std::string programName() {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  if (s.programName.empty()) s.programName = defaultProgramName();
+  return s.programName;
+}
+
+std::string ownModulePath() {
+  std::string name = programName();
+  return host::drive::programFolder(name) + "\\" + name + ".exe";
+}
+
+void setOwnVersion(WORD major, WORD minor, WORD release, WORD build) {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.hasOwnVersion = true;
+  s.ownVersion[0] = major;
+  s.ownVersion[1] = minor;
+  s.ownVersion[2] = release;
+  s.ownVersion[3] = build;
+}
+
+void clearOwnVersion() {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.hasOwnVersion = false;
+}
+
+bool ownVersion(WORD out[4]) {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  if (!s.hasOwnVersion) return false;
+  std::memcpy(out, s.ownVersion, sizeof s.ownVersion);
+  return true;
+}
+
+DWORD readModuleFile(const std::string& windowsPath, ModuleFileInfo& info) {
+  host::drive::Resolved r = host::drive::resolve(windowsPath);
+  if (!r.ok()) return pathErrorCode(r.error, ERROR_PATH_NOT_FOUND);
+  std::string text;
+  if (DWORD err = readHostFile(r.host, text)) return err;
+  ParsedModule parsed;
+  if (DWORD err = parseModuleText(text, parsed)) return err;
+  info = parsed.info;
+  return 0;
+}
+
+bool moduleFileInUse(const std::string& hostPath) {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  return s.loaded.count("file:" + hostPath) != 0;
+}
+
+int loadedModuleCount() {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  return static_cast<int>(s.loaded.size());
+}
+
+}  // namespace win32
+
+// ---- the API --------------------------------------------------------------------------------
+using namespace win32;
+
+HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
+  if (fail("LoadLibraryA")) return nullptr;
+  if (!fileName || !*fileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  ensureBuiltins();
+  std::string name = fileName;
+  bool hasPath = name.find_first_of("\\/:") != std::string::npos;
+  if (!hasExtension(name)) name += ".dll";
+  else if (name.back() == '.') name.pop_back();  // "name." means: no extension
+
+  State& s = state();
+  if (!hasPath) {
+    {
+      std::lock_guard<std::mutex> g(s.mu);
+      std::string key = lower(name);
+      if (s.builtins.count(key)) return loadBuiltin(s, key);
+    }
+    // The Windows search order, on our drive: the program's folder, the system folder,
+    // the Windows folder, the current folder.
+    const std::string dirs[] = {host::drive::programFolder(programName()), host::drive::systemDirectory(),
+                                host::drive::windowsDirectory(), "C:"};
+    for (const std::string& dir : dirs) {
+      host::drive::Resolved r = host::drive::resolve(dir + "\\" + name);
+      std::error_code ec;
+      if (!r.ok() || !std::filesystem::is_regular_file(r.host, ec)) continue;
+      std::lock_guard<std::mutex> g(s.mu);
+      return loadFile(s, r);
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+
+  host::drive::Resolved r = host::drive::resolve(name);
+  if (!r.ok()) {
+    SetLastError(pathErrorCode(r.error, ERROR_MOD_NOT_FOUND));
+    return nullptr;
+  }
+  // A built-in module named by its path in the system folder.
+  host::drive::Resolved sys = host::drive::resolve(host::drive::systemDirectory());
+  std::lock_guard<std::mutex> g(s.mu);
+  std::string key = lower(baseName(name));
+  if (s.builtins.count(key) && sys.ok() && r.host.parent_path() == sys.host) return loadBuiltin(s, key);
+  return loadFile(s, r);
+}
+
+BOOL WINAPI FreeLibrary(HMODULE module) {
+  if (fail("FreeLibrary")) return FALSE;
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  Module* m = findLive(s, module);
+  if (!m) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (m->kind == Kind::Own) return TRUE;  // the program's own module stays
+  if (--m->refs > 0) return TRUE;
+  releaseThunks(s, *m);
+  s.live.erase(m);
+  s.loaded.erase(m->key);  // destroys m
+  return TRUE;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
+  if (fail("GetProcAddress")) return nullptr;
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  Module* m = module ? findLive(s, module) : &s.own;
+  if (!m) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  bool byOrdinal = (reinterpret_cast<ULONG_PTR>(procName) >> 16) == 0;
+  WORD ordinal = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(procName));
+  if (byOrdinal && ordinal == 0) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  if (m->kind == Kind::Builtin) {
+    const BuiltinDef& def = s.builtins[m->key.substr(8)];
+    for (const BuiltinExport& e : def.exports) {
+      if (byOrdinal ? e.ordinal == ordinal : (!e.name.empty() && e.name == procName)) {
+        if (e.proc) return e.proc;
+      }
+    }
+  } else if (m->kind == Kind::File) {
+    for (const FileExport& e : m->exports) {
+      if (byOrdinal ? e.ordinal == ordinal : e.name == procName) {
+        return asFarproc(kThunks[e.slot]);
+      }
+    }
+  }
+  SetLastError(ERROR_PROC_NOT_FOUND);
+  return nullptr;
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+  if (fail("GetModuleHandleA")) return nullptr;
+  State& s = state();
+  if (!moduleName) return &s.own;
+  ensureBuiltins();
+  std::string name = moduleName;
+  if (!hasExtension(name)) name += ".dll";
+  std::string own = programName();
+  std::lock_guard<std::mutex> g(s.mu);
+  if (host::drive::sameName(baseName(name), own + ".exe")) return &s.own;
+  bool hasPath = name.find_first_of("\\/:") != std::string::npos;
+  for (auto& [key, m] : s.loaded) {
+    const std::string& path = m->windowsPath;
+    if (hasPath ? host::drive::sameName(path, host::drive::resolve(name).windows)
+                : host::drive::sameName(baseName(path), name)) {
+      return m.get();
+    }
+  }
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  if (fail("GetModuleFileNameA")) return 0;
+  std::string path;
+  {
+    State& s = state();
+    std::unique_lock<std::mutex> g(s.mu);
+    Module* m = module ? findLive(s, module) : &s.own;
+    if (!m) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return 0;
+    }
+    if (m->kind != Kind::Own) path = m->windowsPath;
+  }
+  if (path.empty()) path = ownModulePath();
+  if (!fileName || size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (path.size() + 1 > size) {
+    std::memcpy(fileName, path.data(), size - 1);
+    fileName[size - 1] = '\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::memcpy(fileName, path.c_str(), path.size() + 1);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(path.size());
+}
