@@ -78,6 +78,8 @@ std::shared_ptr<const IniFile> currentIni() {
 
 }  // namespace
 
+std::filesystem::path rootLocation() { return defaultRoot(); }
+
 std::filesystem::path rootPath() {
   RootState& s = rootState();
   std::lock_guard<std::mutex> g(s.mu);

@@ -13,6 +13,9 @@ namespace host {
 // default seed on first use. Thread-safe.
 std::filesystem::path rootPath();
 
+// Where the root is (same rules as rootPath) without creating or seeding anything.
+std::filesystem::path rootLocation();
+
 // Drops the cached root so the next rootPath() resolves $SIMHOST_ROOT again (test fixtures
 // call this after pointing SIMHOST_ROOT at a fresh folder) and runs every reset hook.
 void resetRoot();
