@@ -58,7 +58,7 @@ PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::
   const int W = gif->SWidth, H = gif->SHeight;
 
   PictureFrames out;
-  Bitmap32 canvas(W, H, 0);
+  Bitmap32 canvas;  // made at the first frame
   GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
   std::vector<GifPixelType> line;
   bool done = false;
@@ -102,6 +102,12 @@ PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::
         if (d.Width <= 0 || d.Height <= 0 || d.Width > kMaxPictureSide || d.Height > kMaxPictureSide)
           Fail(name, "GIF frame " + std::to_string(frameNo) + " has a bad size (" + std::to_string(d.Width) + " x " +
                          std::to_string(d.Height) + ")");
+        // One LZW code stands for at most 4096 pixels: a frame larger than its remaining data
+        // could code is damaged, and is refused before its raster is allocated.
+        const long long remaining = static_cast<long long>(size - reader.pos);
+        if (static_cast<long long>(d.Width) * d.Height > remaining * 2731 + 4096)
+          Fail(name, "GIF frame " + std::to_string(frameNo) + " is damaged: its data is too short");
+        if (canvas.empty()) canvas = Bitmap32(W, H, 0);
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
         if (!map || !map->Colors) Fail(name, "GIF frame " + std::to_string(frameNo) + " has no colour table");
 

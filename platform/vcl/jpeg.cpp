@@ -51,6 +51,9 @@ Result decode(const unsigned char* data, std::size_t size, Bitmap32* out, char* 
     return Result::LibraryError;
   }
   jpeg_create_decompress(&cinfo);
+  // Without a backing store, a file that needs more working memory than this (a huge
+  // progressive picture) fails cleanly instead of taking the machine's memory.
+  cinfo.mem->max_memory_to_use = 192L * 1024 * 1024;
   jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   *w = cinfo.image_width;
