@@ -79,7 +79,6 @@ object EndForm: TEndForm
     Height = 17
     Caption = 'Set this printer as default printer'
     Checked = True
-    State = cbChecked
     TabOrder = 3
   end
   object SpeedButton2: TSpeedButton
