@@ -1,0 +1,715 @@
+#include "win32/rasapi32.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "host/clock.h"
+#include "host/files.h"
+#include "host/net.h"
+#include "host/ras_store.h"
+#include "host/root.h"
+#include "win32/faults.h"
+#include "win32/user32.h"
+
+namespace {
+
+namespace store = host::ras;
+using store::Entry;
+
+// The fault hooks of `fn`: true with `code` set when the call must fail now.
+bool faulted(const char* fn, DWORD& code) { return win32::faults::check(fn, code); }
+
+// Copies text into a fixed field, cut to the field and zero-filled behind it.
+template <size_t N>
+void putText(CHAR (&field)[N], const std::string& s) {
+  size_t n = std::min(s.size(), N - 1);
+  std::memcpy(field, s.data(), n);
+  std::memset(field + n, 0, N - n);
+}
+
+// Reads a fixed field that may lack its terminator.
+template <size_t N>
+std::string getText(const CHAR (&field)[N]) {
+  return std::string(field, strnlen(field, N - 1));
+}
+
+RASIPADDR toAddr(const std::array<std::uint8_t, 4>& a) { return RASIPADDR{a[0], a[1], a[2], a[3]}; }
+std::array<std::uint8_t, 4> fromAddr(const RASIPADDR& a) { return {a.a, a.b, a.c, a.d}; }
+
+void toStruct(const Entry& e, RASENTRYA& r) {
+  std::memset(&r, 0, sizeof r);
+  r.dwSize = sizeof(RASENTRYA);
+  r.dwfOptions = e.options;
+  r.dwCountryID = e.countryId;
+  r.dwCountryCode = e.countryCode;
+  putText(r.szAreaCode, e.areaCode);
+  putText(r.szLocalPhoneNumber, e.phoneNumber);
+  r.dwAlternateOffset = e.alternateOffset;
+  r.ipaddr = toAddr(e.ip);
+  r.ipaddrDns = toAddr(e.dns);
+  r.ipaddrDnsAlt = toAddr(e.dnsAlt);
+  r.ipaddrWins = toAddr(e.wins);
+  r.ipaddrWinsAlt = toAddr(e.winsAlt);
+  r.dwFrameSize = e.frameSize;
+  r.dwfNetProtocols = e.netProtocols;
+  r.dwFramingProtocol = e.framingProtocol;
+  putText(r.szScript, e.script);
+  putText(r.szAutodialDll, e.autodialDll);
+  putText(r.szAutodialFunc, e.autodialFunc);
+  putText(r.szDeviceType, e.deviceType);
+  putText(r.szDeviceName, e.deviceName);
+  putText(r.szX25PadType, e.x25PadType);
+  putText(r.szX25Address, e.x25Address);
+  putText(r.szX25Facilities, e.x25Facilities);
+  putText(r.szX25UserData, e.x25UserData);
+  r.dwChannels = e.channels;
+  r.dwReserved1 = e.reserved1;
+  r.dwReserved2 = e.reserved2;
+}
+
+Entry fromStruct(const std::string& name, const RASENTRYA& r) {
+  Entry e;
+  e.name = name;
+  e.options = r.dwfOptions;
+  e.countryId = r.dwCountryID;
+  e.countryCode = r.dwCountryCode;
+  e.areaCode = getText(r.szAreaCode);
+  e.phoneNumber = getText(r.szLocalPhoneNumber);
+  e.alternateOffset = r.dwAlternateOffset;
+  e.ip = fromAddr(r.ipaddr);
+  e.dns = fromAddr(r.ipaddrDns);
+  e.dnsAlt = fromAddr(r.ipaddrDnsAlt);
+  e.wins = fromAddr(r.ipaddrWins);
+  e.winsAlt = fromAddr(r.ipaddrWinsAlt);
+  e.frameSize = r.dwFrameSize;
+  e.netProtocols = r.dwfNetProtocols;
+  e.framingProtocol = r.dwFramingProtocol;
+  e.script = getText(r.szScript);
+  e.autodialDll = getText(r.szAutodialDll);
+  e.autodialFunc = getText(r.szAutodialFunc);
+  e.deviceType = getText(r.szDeviceType);
+  e.deviceName = getText(r.szDeviceName);
+  e.x25PadType = getText(r.szX25PadType);
+  e.x25Address = getText(r.szX25Address);
+  e.x25Facilities = getText(r.szX25Facilities);
+  e.x25UserData = getText(r.szX25UserData);
+  e.channels = r.dwChannels;
+  e.reserved1 = r.dwReserved1;
+  e.reserved2 = r.dwReserved2;
+  return e;
+}
+
+// What an empty entry name reads: the settings a new entry starts with.
+Entry newEntryDefaults() {
+  Entry e;
+  e.options = RASEO_RemoteDefaultGateway | RASEO_IpHeaderCompression | RASEO_ModemLights | RASEO_SwCompression;
+  e.netProtocols = RASNP_Ip;
+  e.framingProtocol = RASFP_Ppp;
+  return e;
+}
+
+// Finds an entry by name (without regard to case). Returns 0 or the error.
+DWORD findEntry(const std::string& name, Entry& out) {
+  std::shared_ptr<const std::vector<Entry>> list = store::entries();
+  for (const Entry& e : *list)
+    if (store::sameName(e.name, name)) {
+      out = e;
+      return 0;
+    }
+  return ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
+}
+
+// Runs a call's body; phone-book and file failures become the RAS error codes.
+template <class F>
+DWORD guarded(F&& body) {
+  try {
+    return body();
+  } catch (const store::PhonebookError& e) {
+    return e.code();
+  } catch (const host::FileError&) {
+    return ERROR_CANNOT_WRITE_PHONEBOOK;
+  }
+}
+
+// ---- dialling ----
+
+struct ActiveDial {
+  HWND notifier = nullptr;
+  UINT message = 0;
+  std::string entry;
+  std::vector<store::DialStep> steps;
+  size_t next = 0;
+  host::Clock::EventId event = 0;
+};
+
+struct Dials {
+  std::mutex mu;
+  std::map<HRASCONN, ActiveDial> active;
+};
+
+Dials& dials() {
+  static Dials d;
+  return d;
+}
+
+// Dials of a root that was replaced (a test's fresh root) are forgotten; their clock events
+// went with the clock's reset.
+void forgetDials() {
+  std::lock_guard<std::mutex> g(dials().mu);
+  dials().active.clear();
+}
+
+struct ForgetOnReset {
+  ForgetOnReset() { host::onRootReset(&forgetDials); }
+} forgetOnReset;
+
+int freeLink(const std::vector<store::Connection>& list) {
+  for (int link = 0;; ++link)
+    if (std::none_of(list.begin(), list.end(), [&](const store::Connection& c) { return c.link == link; }))
+      return link;
+}
+
+// Applies one step to the shared table. False when the connection is gone (hung up).
+bool applyStep(HRASCONN h, const std::string& entry, const store::DialStep& step) {
+  bool found = false;
+  int upLink = -1, downLink = -1;
+  std::uint32_t address = 0;
+  store::modifyConnections([&](std::vector<store::Connection>& list, std::uint32_t&) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const store::Connection& c) { return c.handle == h; });
+    if (it == list.end()) return false;
+    found = true;
+    if (step.state == RASCS_Disconnected) {
+      downLink = it->link;
+      list.erase(it);
+      return true;
+    }
+    it->state = step.state;
+    it->error = step.error;
+    if (step.error) it->pid = 0;  // the dial is over; the caller hangs the port up
+    if (step.state == RASCS_Connected && !step.error && it->link < 0) {
+      it->pid = 0;
+      it->link = freeLink(list);
+      it->address = store::dialAddress(entry, it->link);
+      upLink = it->link;
+      address = it->address;
+    }
+    return true;
+  });
+  if (upLink >= 0) host::net::setPppAdapter(static_cast<unsigned>(upLink), address);
+  if (downLink >= 0) host::net::clearPppAdapter(static_cast<unsigned>(downLink));
+  return found;
+}
+
+bool finalStep(const store::DialStep& s) { return s.error != 0 || s.state == RASCS_Disconnected; }
+
+void runStep(HRASCONN h);
+
+void scheduleNext(HRASCONN h, ActiveDial& d) {
+  host::Clock& clock = host::Clock::instance();
+  d.event = clock.schedule(clock.now() + d.steps[d.next].delay, [h] { runStep(h); });
+}
+
+void runStep(HRASCONN h) {
+  ActiveDial d;
+  store::DialStep step;
+  {
+    Dials& ds = dials();
+    std::lock_guard<std::mutex> g(ds.mu);
+    auto it = ds.active.find(h);
+    if (it == ds.active.end()) return;
+    d = it->second;
+    step = d.steps[d.next];
+  }
+  bool alive = false;
+  try {
+    alive = applyStep(h, d.entry, step);
+  } catch (const std::exception&) {
+    alive = false;
+  }
+  {
+    Dials& ds = dials();
+    std::lock_guard<std::mutex> g(ds.mu);
+    auto it = ds.active.find(h);
+    if (it == ds.active.end()) return;  // hung up meanwhile
+    if (!alive || finalStep(step) || it->second.next + 1 >= it->second.steps.size()) {
+      ds.active.erase(it);
+    } else {
+      ++it->second.next;
+      scheduleNext(h, it->second);
+    }
+  }
+  if (alive && d.notifier) PostMessageA(d.notifier, d.message, step.state, static_cast<LPARAM>(step.error));
+}
+
+UINT eventMessage() {
+  UINT m = RegisterWindowMessageA("RasDialEvent");
+  return m ? m : WM_RASDIALEVENT;
+}
+
+// Starts a dial. `async`: the steps run on the clock (posting to `notifier` when there is one);
+// otherwise they run here and the result is the dial's error.
+DWORD startDial(const std::string& name, HWND notifier, bool async, HRASCONN* out) {
+  Entry e;
+  if (DWORD r = findEntry(name, e)) return r;
+  std::vector<store::DialStep> steps = store::dialScript(e.name);
+  HRASCONN h = 0;
+  DWORD refused = 0;
+  store::modifyConnections([&](std::vector<store::Connection>& list, std::uint32_t& next) {
+    for (auto& c : list)
+      if (store::sameName(c.entry, e.name)) return refused = ERROR_PORT_ALREADY_OPEN, false;
+    store::Connection c;
+    c.handle = h = next++;
+    c.entry = e.name;
+    c.deviceType = e.deviceType;
+    c.deviceName = e.deviceName;
+    c.state = RASCS_OpenPort;
+    c.pid = static_cast<int>(::getpid());
+    list.push_back(c);
+    return true;
+  });
+  if (refused) return refused;
+  if (out) *out = h;
+  if (async) {
+    Dials& ds = dials();
+    std::lock_guard<std::mutex> g(ds.mu);
+    ActiveDial& d = ds.active[h];
+    d.notifier = notifier;
+    d.message = eventMessage();
+    d.entry = e.name;
+    d.steps = steps;
+    d.next = 0;
+    scheduleNext(h, d);
+    return 0;
+  }
+  for (const store::DialStep& step : steps) {
+    host::Clock::instance().sleep(step.delay);
+    if (!applyStep(h, e.name, step)) return ERROR_USER_DISCONNECTION;
+    if (step.error) return step.error;
+    if (step.state == RASCS_Disconnected) return ERROR_PORT_DISCONNECTED;
+  }
+  return 0;
+}
+
+// ---- error texts ----
+
+struct ErrorText {
+  DWORD code;
+  const char* text;
+};
+
+const ErrorText kErrorTexts[] = {
+    {600, "An operation is pending."},
+    {601, "The port handle is invalid."},
+    {602, "The port is already open."},
+    {603, "Caller's buffer is too small."},
+    {604, "Wrong information specified."},
+    {606, "The port is not connected."},
+    {608, "The device does not exist."},
+    {609, "The device type does not exist."},
+    {610, "The buffer is invalid."},
+    {611, "The route is not available."},
+    {612, "The route is not allocated."},
+    {613, "Invalid compression specified."},
+    {615, "The port was not found."},
+    {616, "An asynchronous request is pending."},
+    {617, "The port or device is already disconnecting."},
+    {618, "The port is not open."},
+    {619, "The port is disconnected."},
+    {620, "There are no endpoints."},
+    {621, "Cannot open the phone book file."},
+    {622, "Cannot load the phone book file."},
+    {623, "Cannot find the phone book entry."},
+    {624, "Cannot write the phone book file."},
+    {625, "Invalid information found in the phone book file."},
+    {626, "Cannot load a string."},
+    {627, "Cannot find key."},
+    {628, "The port was disconnected."},
+    {629, "The port was disconnected by the remote machine."},
+    {630, "The port was disconnected due to hardware failure."},
+    {631, "The port was disconnected by the user."},
+    {632, "The structure size is incorrect."},
+    {633, "The port is already in use or is not configured for Remote Access dial out."},
+    {634, "Cannot register your computer on the remote network."},
+    {635, "Unknown error."},
+    {636, "The wrong device is attached to the port."},
+    {638, "The request has timed out."},
+    {645, "Internal authentication error."},
+    {646, "The account is not permitted to log on at this time of day."},
+    {647, "The account is disabled."},
+    {648, "The password has expired."},
+    {649, "The account does not have Remote Access permission."},
+    {650, "The Remote Access server is not responding."},
+    {651, "Your modem (or other connecting device) has reported an error."},
+    {652, "Unrecognized response from the device."},
+    {668, "The connection dropped."},
+    {676, "The line is busy."},
+    {677, "A person answered instead of a modem."},
+    {678, "There is no answer."},
+    {679, "Cannot detect carrier."},
+    {680, "There is no dial tone."},
+    {691, "Access denied because username and/or password is invalid on the domain."},
+    {692, "Hardware failure in port or attached device."},
+    {718, "PPP timeout."},
+    {720, "No PPP control protocols configured."},
+    {721, "Remote PPP peer is not responding."},
+    {734, "The PPP link control protocol was terminated."},
+    {735, "The requested address was rejected by the server."},
+    {738, "The server did not assign an address."},
+    {752, "A syntax error was encountered while processing a script."},
+    {769, "The specified destination is not reachable."},
+    {800, "Unable to establish the VPN connection."},
+};
+
+struct DialogHook {
+  std::mutex mu;
+  rasapi::EntryDialogHandler handler;
+};
+
+DialogHook& dialogHook() {
+  static DialogHook h;
+  return h;
+}
+
+DWORD runEntryDialog(const rasapi::EntryDialogRequest& request) {
+  rasapi::EntryDialogHandler handler;
+  {
+    std::lock_guard<std::mutex> g(dialogHook().mu);
+    handler = dialogHook().handler;
+  }
+  return handler ? handler(request) : ERROR_CANCELLED;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+DWORD WINAPI RasEnumDevicesA(LPRASDEVINFOA lpRasDevInfo, LPDWORD lpcb, LPDWORD lpcDevices) {
+  DWORD code = 0;
+  if (faulted("RasEnumDevicesA", code)) return code;
+  if (!lpcb || !lpcDevices) return ERROR_INVALID_PARAMETER;
+  if (lpRasDevInfo && lpRasDevInfo->dwSize != sizeof(RASDEVINFOA)) return ERROR_INVALID_SIZE;
+  std::vector<store::Device> list = store::devices();
+  DWORD need = static_cast<DWORD>(list.size() * sizeof(RASDEVINFOA));
+  *lpcDevices = static_cast<DWORD>(list.size());
+  if (*lpcb < need || (need && !lpRasDevInfo)) {
+    *lpcb = need;
+    return ERROR_BUFFER_TOO_SMALL;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    RASDEVINFOA& d = lpRasDevInfo[i];
+    d.dwSize = sizeof(RASDEVINFOA);
+    putText(d.szDeviceType, list[i].type);
+    putText(d.szDeviceName, list[i].name);
+  }
+  *lpcb = need;
+  return 0;
+}
+
+DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR lpszPhonebook, LPRASENTRYNAMEA lprasentryname, LPDWORD lpcb,
+                             LPDWORD lpcEntries) {
+  (void)lpszPhonebook;
+  DWORD code = 0;
+  if (faulted("RasEnumEntriesA", code)) return code;
+  if (reserved || !lpcb || !lpcEntries) return ERROR_INVALID_PARAMETER;
+  if (lprasentryname && lprasentryname->dwSize != sizeof(RASENTRYNAMEA)) return ERROR_INVALID_SIZE;
+  return guarded([&]() -> DWORD {
+    std::shared_ptr<const std::vector<Entry>> list = store::entries();
+    DWORD need = static_cast<DWORD>(list->size() * sizeof(RASENTRYNAMEA));
+    *lpcEntries = static_cast<DWORD>(list->size());
+    if (*lpcb < need || (need && !lprasentryname)) {
+      *lpcb = need;
+      return ERROR_BUFFER_TOO_SMALL;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+      lprasentryname[i].dwSize = sizeof(RASENTRYNAMEA);
+      putText(lprasentryname[i].szEntryName, (*list)[i].name);
+    }
+    *lpcb = need;
+    return 0;
+  });
+}
+
+DWORD WINAPI RasGetEntryPropertiesA(LPCSTR lpszPhonebook, LPCSTR lpszEntry, LPRASENTRYA lpRasEntry,
+                                    LPDWORD lpdwEntryInfoSize, LPBYTE lpbDeviceInfo, LPDWORD lpdwDeviceInfoSize) {
+  (void)lpszPhonebook;
+  (void)lpbDeviceInfo;
+  DWORD code = 0;
+  if (faulted("RasGetEntryPropertiesA", code)) return code;
+  if (!lpdwEntryInfoSize) return ERROR_INVALID_PARAMETER;
+  if (lpRasEntry && *lpdwEntryInfoSize >= sizeof(DWORD) && lpRasEntry->dwSize != sizeof(RASENTRYA))
+    return ERROR_INVALID_SIZE;
+  return guarded([&]() -> DWORD {
+    Entry e = newEntryDefaults();
+    if (lpszEntry && *lpszEntry) {
+      if (DWORD r = findEntry(lpszEntry, e)) return r;
+    }
+    if (lpdwDeviceInfoSize) *lpdwDeviceInfoSize = 0;  // no device-specific information
+    if (!lpRasEntry || *lpdwEntryInfoSize < sizeof(RASENTRYA)) {
+      *lpdwEntryInfoSize = sizeof(RASENTRYA);
+      return ERROR_BUFFER_TOO_SMALL;
+    }
+    toStruct(e, *lpRasEntry);
+    *lpdwEntryInfoSize = sizeof(RASENTRYA);
+    return 0;
+  });
+}
+
+DWORD WINAPI RasSetEntryPropertiesA(LPCSTR lpszPhonebook, LPCSTR lpszEntry, LPRASENTRYA lpRasEntry,
+                                    DWORD dwEntryInfoSize, LPBYTE lpbDeviceInfo, DWORD dwDeviceInfoSize) {
+  (void)lpszPhonebook;
+  (void)lpbDeviceInfo;
+  (void)dwDeviceInfoSize;
+  DWORD code = 0;
+  if (faulted("RasSetEntryPropertiesA", code)) return code;
+  if (!lpRasEntry) return ERROR_INVALID_PARAMETER;
+  if (dwEntryInfoSize < sizeof(RASENTRYA) || lpRasEntry->dwSize != sizeof(RASENTRYA)) return ERROR_INVALID_SIZE;
+  std::string name = lpszEntry ? lpszEntry : "";
+  if (!store::validEntryName(name)) return ERROR_INVALID_NAME;
+  return guarded([&]() -> DWORD {
+    store::modifyEntries([&](std::vector<Entry>& list) {
+      for (Entry& e : list)
+        if (store::sameName(e.name, name)) {
+          e = fromStruct(e.name, *lpRasEntry);  // the entry keeps the name it was created with
+          return true;
+        }
+      list.push_back(fromStruct(name, *lpRasEntry));
+      return true;
+    });
+    return 0;
+  });
+}
+
+DWORD WINAPI RasRenameEntryA(LPCSTR lpszPhonebook, LPCSTR lpszOldEntry, LPCSTR lpszNewEntry) {
+  (void)lpszPhonebook;
+  DWORD code = 0;
+  if (faulted("RasRenameEntryA", code)) return code;
+  if (!lpszOldEntry || !lpszNewEntry) return ERROR_INVALID_PARAMETER;
+  std::string from = lpszOldEntry, to = lpszNewEntry;
+  if (!store::validEntryName(to)) return ERROR_INVALID_NAME;
+  return guarded([&]() -> DWORD {
+    DWORD error = 0;
+    std::string oldName;
+    store::modifyEntries([&](std::vector<Entry>& list) {
+      Entry* src = nullptr;
+      for (Entry& e : list)
+        if (store::sameName(e.name, from)) src = &e;
+      if (!src) return error = ERROR_CANNOT_FIND_PHONEBOOK_ENTRY, false;
+      for (Entry& e : list)
+        if (&e != src && store::sameName(e.name, to)) return error = ERROR_ALREADY_EXISTS, false;
+      if (src->name == to) return false;  // nothing to do
+      oldName = src->name;
+      src->name = to;  // the same name in other letter case only changes the case
+      return true;
+    });
+    if (error) return error;
+    if (!oldName.empty()) store::renameCredentials(oldName, to);
+    return 0;
+  });
+}
+
+DWORD WINAPI RasDeleteEntryA(LPCSTR lpszPhonebook, LPCSTR lpszEntry) {
+  (void)lpszPhonebook;
+  DWORD code = 0;
+  if (faulted("RasDeleteEntryA", code)) return code;
+  if (!lpszEntry) return ERROR_INVALID_PARAMETER;
+  return guarded([&]() -> DWORD {
+    DWORD error = ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
+    std::string name;
+    store::modifyEntries([&](std::vector<Entry>& list) {
+      for (size_t i = 0; i < list.size(); ++i)
+        if (store::sameName(list[i].name, lpszEntry)) {
+          name = list[i].name;
+          list.erase(list.begin() + static_cast<long>(i));
+          error = 0;
+          return true;
+        }
+      return false;
+    });
+    if (!error) store::removeCredentials(name);
+    return error;
+  });
+}
+
+DWORD WINAPI RasGetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lprasdialparams, LPBOOL lpfPassword) {
+  (void)lpszPhonebook;
+  DWORD code = 0;
+  if (faulted("RasGetEntryDialParamsA", code)) return code;
+  if (!lprasdialparams || !lpfPassword) return ERROR_INVALID_PARAMETER;
+  if (lprasdialparams->dwSize != sizeof(RASDIALPARAMSA)) return ERROR_INVALID_SIZE;
+  return guarded([&]() -> DWORD {
+    Entry e;
+    if (DWORD r = findEntry(getText(lprasdialparams->szEntryName), e)) return r;
+    store::Credentials c;
+    store::credentials(e.name, c);
+    putText(lprasdialparams->szPhoneNumber, "");
+    putText(lprasdialparams->szCallbackNumber, "");
+    putText(lprasdialparams->szUserName, c.user);
+    putText(lprasdialparams->szPassword, c.hasPassword ? c.password.str() : std::string());
+    putText(lprasdialparams->szDomain, c.domain);
+    *lpfPassword = c.hasPassword ? TRUE : FALSE;
+    return 0;
+  });
+}
+
+DWORD WINAPI RasSetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lprasdialparams, BOOL fRemovePassword) {
+  (void)lpszPhonebook;
+  DWORD code = 0;
+  if (faulted("RasSetEntryDialParamsA", code)) return code;
+  if (!lprasdialparams) return ERROR_INVALID_PARAMETER;
+  if (lprasdialparams->dwSize != sizeof(RASDIALPARAMSA)) return ERROR_INVALID_SIZE;
+  return guarded([&]() -> DWORD {
+    Entry e;
+    if (DWORD r = findEntry(getText(lprasdialparams->szEntryName), e)) return r;
+    store::Secret password;
+    const CHAR* pw = lprasdialparams->szPassword;
+    password.assign(pw, strnlen(pw, sizeof lprasdialparams->szPassword - 1));
+    store::setCredentials(e.name, getText(lprasdialparams->szUserName), getText(lprasdialparams->szDomain),
+                          fRemovePassword ? nullptr : &password);
+    return 0;
+  });
+}
+
+DWORD WINAPI RasDialA(LPRASDIALEXTENSIONS lpRasDialExtensions, LPCSTR lpszPhonebook, LPRASDIALPARAMSA lpRasDialParams,
+                      DWORD dwNotifierType, LPVOID lpvNotifier, LPHRASCONN lphRasConn) {
+  (void)lpszPhonebook;
+  DWORD code = 0;
+  if (faulted("RasDialA", code)) return code;
+  if (!lpRasDialParams || !lphRasConn) return ERROR_INVALID_PARAMETER;
+  if (lpRasDialParams->dwSize != sizeof(RASDIALPARAMSA)) return ERROR_INVALID_SIZE;
+  if (lpRasDialExtensions && lpRasDialExtensions->dwSize != sizeof(RASDIALEXTENSIONS)) return ERROR_INVALID_SIZE;
+  // Only a window can be notified; the callback functions are not offered.
+  if (lpvNotifier && dwNotifierType != RASDIAL_NOTIFIER_HWND) return ERROR_INVALID_PARAMETER;
+  *lphRasConn = 0;
+  HWND notifier = static_cast<HWND>(lpvNotifier);
+  return guarded([&]() -> DWORD {
+    return startDial(getText(lpRasDialParams->szEntryName), notifier, notifier != nullptr, lphRasConn);
+  });
+}
+
+DWORD WINAPI RasHangUpA(HRASCONN hrasconn) {
+  DWORD code = 0;
+  if (faulted("RasHangUpA", code)) return code;
+  {
+    Dials& ds = dials();
+    std::lock_guard<std::mutex> g(ds.mu);
+    auto it = ds.active.find(hrasconn);
+    if (it != ds.active.end()) {
+      host::Clock::instance().cancel(it->second.event);
+      ds.active.erase(it);
+    }
+  }
+  return guarded([&]() -> DWORD {
+    bool found = false;
+    int link = -1;
+    store::modifyConnections([&](std::vector<store::Connection>& list, std::uint32_t&) {
+      auto it = std::find_if(list.begin(), list.end(), [&](const store::Connection& c) { return c.handle == hrasconn; });
+      if (it == list.end()) return false;
+      found = true;
+      link = it->link;
+      list.erase(it);
+      return true;
+    });
+    if (!found) return ERROR_INVALID_HANDLE;
+    if (link >= 0) host::net::clearPppAdapter(static_cast<unsigned>(link));
+    return 0;
+  });
+}
+
+DWORD WINAPI RasEnumConnectionsA(LPRASCONNA lprasconn, LPDWORD lpcb, LPDWORD lpcConnections) {
+  DWORD code = 0;
+  if (faulted("RasEnumConnectionsA", code)) return code;
+  if (!lprasconn || !lpcb || !lpcConnections) return ERROR_INVALID_PARAMETER;
+  if (lprasconn->dwSize != sizeof(RASCONNA)) return ERROR_INVALID_SIZE;
+  return guarded([&]() -> DWORD {
+    std::vector<store::Connection> list = store::connections();
+    DWORD need = static_cast<DWORD>(list.size() * sizeof(RASCONNA));
+    *lpcConnections = static_cast<DWORD>(list.size());
+    if (*lpcb < need) {
+      *lpcb = need;
+      return ERROR_BUFFER_TOO_SMALL;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      RASCONNA& c = lprasconn[i];
+      c.dwSize = sizeof(RASCONNA);
+      c.hrasconn = list[i].handle;
+      putText(c.szEntryName, list[i].entry);
+      putText(c.szDeviceType, list[i].deviceType);
+      putText(c.szDeviceName, list[i].deviceName);
+    }
+    *lpcb = need;
+    return 0;
+  });
+}
+
+DWORD WINAPI RasGetConnectStatusA(HRASCONN hrasconn, LPRASCONNSTATUSA lprasconnstatus) {
+  DWORD code = 0;
+  if (faulted("RasGetConnectStatusA", code)) return code;
+  if (!lprasconnstatus) return ERROR_INVALID_PARAMETER;
+  if (lprasconnstatus->dwSize != sizeof(RASCONNSTATUSA)) return ERROR_INVALID_SIZE;
+  return guarded([&]() -> DWORD {
+    for (const store::Connection& c : store::connections())
+      if (c.handle == hrasconn) {
+        lprasconnstatus->rasconnstate = static_cast<RASCONNSTATE>(c.state);
+        lprasconnstatus->dwError = c.error;
+        putText(lprasconnstatus->szDeviceType, c.deviceType);
+        putText(lprasconnstatus->szDeviceName, c.deviceName);
+        return 0;
+      }
+    return ERROR_INVALID_HANDLE;
+  });
+}
+
+DWORD WINAPI RasGetErrorStringA(UINT uErrorValue, LPSTR lpszErrorString, DWORD cBufSize) {
+  DWORD code = 0;
+  if (faulted("RasGetErrorStringA", code)) return code;
+  if (!lpszErrorString) return ERROR_INVALID_PARAMETER;
+  for (const ErrorText& t : kErrorTexts)
+    if (t.code == uErrorValue) {
+      size_t n = std::strlen(t.text) + 1;
+      if (cBufSize < n) return ERROR_INSUFFICIENT_BUFFER;
+      std::memcpy(lpszErrorString, t.text, n);
+      return 0;
+    }
+  return ERROR_INVALID_PARAMETER;  // no text for that number
+}
+
+DWORD WINAPI RasEditPhonebookEntryA(HWND hwnd, LPCSTR lpszPhonebook, LPCSTR lpszEntryName) {
+  (void)lpszPhonebook;
+  DWORD code = 0;
+  if (faulted("RasEditPhonebookEntryA", code)) return code;
+  if (!lpszEntryName) return ERROR_INVALID_PARAMETER;
+  return guarded([&]() -> DWORD {
+    Entry e;
+    if (DWORD r = findEntry(lpszEntryName, e)) return r;
+    return runEntryDialog({hwnd, false, e.name});
+  });
+}
+
+DWORD WINAPI RasCreatePhonebookEntryA(HWND hwnd, LPCSTR lpszPhonebook) {
+  (void)lpszPhonebook;
+  DWORD code = 0;
+  if (faulted("RasCreatePhonebookEntryA", code)) return code;
+  return guarded([&]() -> DWORD { return runEntryDialog({hwnd, true, ""}); });
+}
+
+namespace rasapi {
+
+void setEntryDialogHandler(EntryDialogHandler handler) {
+  std::lock_guard<std::mutex> g(dialogHook().mu);
+  dialogHook().handler = std::move(handler);
+}
+
+DWORD dialEntry(const std::string& entryName, HRASCONN* connection) {
+  HRASCONN h = 0;
+  DWORD r = guarded([&]() -> DWORD { return startDial(entryName, nullptr, true, &h); });
+  if (connection) *connection = h;
+  return r;
+}
+
+UINT dialEventMessage() { return eventMessage(); }
+
+}  // namespace rasapi
