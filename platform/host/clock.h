@@ -4,11 +4,13 @@
 // scripts, delayed replies) run on whichever thread moves time past them.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace host {
 
@@ -55,6 +57,17 @@ class Clock {
   // Number of threads currently blocked in waitUntil with nothing to do (not ready, no
   // reachable deadline or event). The test driver uses it to tell that a UI thread is idle.
   int idleWaiters() const;
+
+  // Whether the thread `tid` is such an idle waiter right now (nothing changed since it went
+  // idle: no budget grant, no new event, no sleep).
+  bool isIdleWaiter(std::thread::id tid) const;
+  // Changes with every grant, schedule, sleep and mode switch; a thread that found nothing to
+  // do at generation g stays idle while generation() == g.
+  std::uint64_t generation() const;
+  // Counts the times a thread became an idle waiter. waitIdleChange blocks (real time, at
+  // most `realTimeout`) until the count differs from `seen`; returns whether it did.
+  std::uint64_t idleGeneration() const;
+  bool waitIdleChange(std::uint64_t seen, std::chrono::milliseconds realTimeout) const;
 
   Clock(const Clock&) = delete;
   Clock& operator=(const Clock&) = delete;

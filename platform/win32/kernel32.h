@@ -150,4 +150,11 @@ int openHandleCount();
 int onExitProcess(std::function<void()> hook);
 void removeExitHook(int id);
 
+// Test binaries run programs in-process: with exitThrows(true), ExitProcess runs the hooks and
+// throws ProcessExit instead of ending the process (the UI thread runner catches it).
+struct ProcessExit {
+  UINT code;
+};
+void setExitThrows(bool on);
+
 }  // namespace win32

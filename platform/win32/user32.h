@@ -16,6 +16,10 @@
 
 using PDWORD_PTR = DWORD_PTR*;
 
+constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr DWORD ERROR_INVALID_INDEX = 1413;
+constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
+
 // ---- structures -----------------------------------------------------------------------------
 struct POINT {
   LONG x;
@@ -433,6 +437,17 @@ UINT lastBeep();
 int beepCount();
 void resetBeeps();
 
+// The system menu as the desktop shows it, and the delivery of a chosen item: WM_SYSCOMMAND
+// with the item id is posted to the window (the title bar's close box is SC_CLOSE).
+struct SystemMenuItem {
+  UINT id;
+  std::string text;
+  bool separator;
+  bool enabled;
+};
+std::vector<SystemMenuItem> systemMenuItems(HWND hwnd);
+BOOL invokeSystemCommand(HWND hwnd, UINT id);
+
 // Key state the desktop sets before posting key input, read by GetKeyState.
 void setKeyState(int virtualKey, bool down);
 
@@ -444,6 +459,11 @@ bool queueIsEmpty(DWORD threadId);
 // Whether `threadId` is blocked in a message wait with nothing to do: its queue is empty and
 // the clock reports it as an idle waiter (or it polls PeekMessage at the edge of the budget).
 bool threadIsIdle(DWORD threadId);
+
+// Dispatches what the calling thread's queue holds now (sent and posted messages, due
+// timers) without letting time pass. With `untilBudget` in virtual time it then goes on
+// until the clock reaches its budget, running timers on the way. Returns messages handled.
+int pumpThread(bool untilBudget = false);
 
 // Destroys every window and queue of the process and forgets registered classes (test
 // fixtures, between cases). Must not be called while a UI thread still runs.

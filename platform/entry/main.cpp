@@ -1,0 +1,72 @@
+// The process entry of the programs: chooses the desktop from the environment (never from
+// the command line: the programs read none) and calls the program's WinMain.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "desktop/desktop.h"
+#include "host/clock.h"
+#include "win32/kernel32.h"
+#include "win32/user32.h"
+
+namespace {
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Returns false (after telling the user why) when no desktop can be used.
+bool chooseDesktop() {
+  const char* choice = std::getenv("SIMHOST_DESKTOP");
+  std::string want = choice ? choice : "";
+  if (want == "headless") {
+    desktop::install(nullptr);
+    return true;
+  }
+#ifdef SIMHOST_HAVE_QT
+  const bool display = envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("QT_QPA_PLATFORM");
+  if (want == "qt" || (want.empty() && display)) {
+    auto qt = desktop::createQtDesktop();
+    if (!qt) {
+      std::fprintf(stderr,
+                   "Cannot open the Qt desktop. Set DISPLAY, or run with QT_QPA_PLATFORM=offscreen or "
+                   "SIMHOST_DESKTOP=headless.\n");
+      return false;
+    }
+    desktop::install(std::move(qt));
+    return true;
+  }
+  if (!want.empty()) {
+    std::fprintf(stderr, "Unknown SIMHOST_DESKTOP '%s' (use headless or qt).\n", want.c_str());
+    return false;
+  }
+  std::fprintf(stderr,
+               "No display found. Set DISPLAY (or WAYLAND_DISPLAY) to show the windows, run with "
+               "QT_QPA_PLATFORM=offscreen to draw them off screen, or with SIMHOST_DESKTOP=headless.\n");
+  return false;
+#else
+  if (want == "qt") {
+    std::fprintf(stderr, "This build has no Qt desktop; run with SIMHOST_DESKTOP=headless.\n");
+    return false;
+  }
+  if (!want.empty()) {
+    std::fprintf(stderr, "Unknown SIMHOST_DESKTOP '%s' (use headless).\n", want.c_str());
+    return false;
+  }
+  desktop::install(nullptr);
+  return true;
+#endif
+}
+
+}  // namespace
+
+int main() {
+  if (!chooseDesktop()) return 1;
+  host::Clock::instance().useReal();
+  char commandLine[] = "";
+  const int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+  std::fflush(nullptr);
+  return result;
+}

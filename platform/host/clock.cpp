@@ -1,0 +1,327 @@
+// The one clock. Real mode reads the steady clock and runs scheduled events on one helper
+// thread. Virtual mode keeps its own time, which only the threads that sleep or wait move.
+//
+// Waking waiters: a waiter blocks on its caller's condition variable with the caller's lock.
+// To wake it without losing the wake-up, the notifier must take that lock before notifying;
+// a thread calling schedule() may hold any lock of its own, so the notifications are made by a
+// dedicated notifier thread that never holds a caller's lock. Lock order: caller lock, then
+// the clock's mutex; nobody takes a caller lock while holding the clock's mutex.
+#include "host/clock.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+namespace {
+using Steady = std::chrono::steady_clock;
+}
+
+struct Clock::Impl {
+  struct Waiter {
+    std::mutex* lockMutex = nullptr;
+    std::condition_variable* cv = nullptr;
+    std::thread::id tid;
+    bool idle = false;
+    std::uint64_t idleStamp = 0;
+    int notifying = 0;  // the notifier thread is about to take lockMutex
+  };
+
+  mutable std::mutex mu;
+  mutable std::condition_variable changed;  // idle changes, notifier progress
+  bool virt = false;
+  Millis vnow = 0;
+  Millis budget = 0;
+  std::uint64_t gen = 1;
+  std::uint64_t idleGen = 0;
+  std::map<std::pair<Millis, EventId>, std::function<void()>> events;
+  EventId nextId = 1;
+  std::vector<Waiter*> waiters;
+  Steady::time_point epoch = Steady::now();
+
+  // Real-mode event thread.
+  std::thread helper;
+  std::condition_variable helperCv;
+  bool helperStarted = false;
+
+  // Notifier thread (virtual mode wake-ups).
+  std::thread notifier;
+  std::condition_variable notifierCv;
+  bool notifyPending = false;
+  bool notifierStarted = false;
+
+  Millis realNow() const {
+    return static_cast<Millis>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - epoch).count());
+  }
+  Millis nowLocked() const { return virt ? vnow : realNow(); }
+
+  // mu held. Something changed that may let blocked waiters move: bump the generation and
+  // have every waiter re-evaluate.
+  void changedLocked() {
+    ++gen;
+    notifyPending = true;
+    if (!notifierStarted) {
+      notifierStarted = true;
+      notifier = std::thread([this] { notifierLoop(); });
+      notifier.detach();
+    }
+    notifierCv.notify_one();
+    helperCv.notify_one();
+  }
+
+  void notifierLoop() {
+    std::unique_lock<std::mutex> g(mu);
+    for (;;) {
+      notifierCv.wait(g, [this] { return notifyPending; });
+      notifyPending = false;
+      std::vector<Waiter*> list = waiters;
+      for (Waiter* w : list) ++w->notifying;
+      g.unlock();
+      for (Waiter* w : list) {
+        { std::lock_guard<std::mutex> l(*w->lockMutex); }
+        w->cv->notify_all();
+      }
+      g.lock();
+      for (Waiter* w : list) --w->notifying;
+      changed.notify_all();
+    }
+  }
+
+  void startHelperLocked() {
+    if (helperStarted) return;
+    helperStarted = true;
+    helper = std::thread([this] { helperLoop(); });
+    helper.detach();
+  }
+
+  void helperLoop() {
+    std::unique_lock<std::mutex> g(mu);
+    for (;;) {
+      if (virt || events.empty()) {
+        helperCv.wait(g);
+        continue;
+      }
+      auto first = events.begin();
+      Millis at = first->first.first;
+      if (realNow() >= at) {
+        auto fn = std::move(first->second);
+        events.erase(first);
+        g.unlock();
+        fn();
+        g.lock();
+      } else {
+        helperCv.wait_until(g, epoch + std::chrono::milliseconds(at));
+      }
+    }
+  }
+};
+
+Clock& Clock::instance() {
+  // Never destroyed: its threads may still run while other statics go away at exit.
+  static Clock* clock = new Clock();
+  return *clock;
+}
+
+Clock::Clock() : impl_(new Impl) {}
+Clock::~Clock() = default;
+
+void Clock::useVirtual(Millis start) {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  impl_->virt = true;
+  impl_->vnow = start;
+  impl_->budget = start;
+  impl_->events.clear();
+  impl_->changedLocked();
+}
+
+void Clock::useReal() {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  impl_->virt = false;
+  impl_->events.clear();
+  impl_->changedLocked();
+}
+
+bool Clock::isVirtual() const {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  return impl_->virt;
+}
+
+Millis Clock::now() const {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  return impl_->nowLocked();
+}
+
+void Clock::sleep(Millis ms) {
+  std::unique_lock<std::mutex> g(impl_->mu);
+  if (!impl_->virt) {
+    g.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  const Millis target = impl_->vnow + ms;
+  for (;;) {
+    auto first = impl_->events.begin();
+    if (first == impl_->events.end() || first->first.first > target) break;
+    impl_->vnow = std::max(impl_->vnow, first->first.first);
+    auto fn = std::move(first->second);
+    impl_->events.erase(first);
+    g.unlock();
+    fn();
+    g.lock();
+    if (!impl_->virt) return;
+  }
+  impl_->vnow = std::max(impl_->vnow, target);
+  impl_->changedLocked();
+}
+
+Clock::EventId Clock::schedule(Millis at, std::function<void()> fn) {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  EventId id = impl_->nextId++;
+  impl_->events.emplace(std::make_pair(at, id), std::move(fn));
+  if (!impl_->virt) impl_->startHelperLocked();
+  impl_->changedLocked();
+  return id;
+}
+
+void Clock::cancel(EventId id) {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  for (auto it = impl_->events.begin(); it != impl_->events.end(); ++it) {
+    if (it->first.second == id) {
+      impl_->events.erase(it);
+      return;
+    }
+  }
+}
+
+bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, Millis deadline,
+                      const std::function<bool()>& ready) {
+  Impl& m = *impl_;
+  Impl::Waiter w;
+  w.lockMutex = lock.mutex();
+  w.cv = &cv;
+  w.tid = std::this_thread::get_id();
+  std::unique_lock<std::mutex> g(m.mu);
+  m.waiters.push_back(&w);
+  g.unlock();
+
+  bool result = false;
+  for (;;) {
+    if (ready()) {
+      result = true;
+      break;
+    }
+    g.lock();
+    const Millis now = m.nowLocked();
+    if (deadline != INFINITE_DEADLINE && now >= deadline) {
+      g.unlock();
+      break;
+    }
+    if (!m.virt) {
+      // Real time: the caller's writers notify cv; mode switches come through the notifier.
+      const std::uint64_t seen = m.gen;
+      const bool noDeadline = deadline == INFINITE_DEADLINE;
+      if (noDeadline) {
+        w.idle = true;
+        w.idleStamp = seen;
+        ++m.idleGen;
+        m.changed.notify_all();
+      }
+      g.unlock();
+      if (noDeadline)
+        cv.wait(lock);
+      else
+        cv.wait_until(lock, m.epoch + std::chrono::milliseconds(deadline));
+      g.lock();
+      w.idle = false;
+      g.unlock();
+      continue;
+    }
+    auto first = m.events.begin();
+    const Millis eventAt = first == m.events.end() ? INFINITE_DEADLINE : first->first.first;
+    const Millis target = std::min(deadline, eventAt);
+    if (target <= m.budget) {
+      if (eventAt <= deadline) {
+        m.vnow = std::max(m.vnow, eventAt);
+        auto fn = std::move(first->second);
+        m.events.erase(first);
+        g.unlock();
+        lock.unlock();
+        fn();
+        lock.lock();
+      } else {
+        m.vnow = std::max(m.vnow, deadline);
+        g.unlock();
+      }
+      continue;
+    }
+    // Nothing reachable within the budget: time runs up to it, then the thread blocks until
+    // notified, the budget grows or an event is scheduled.
+    m.vnow = std::max(m.vnow, m.budget);
+    w.idle = true;
+    w.idleStamp = m.gen;
+    ++m.idleGen;
+    m.changed.notify_all();
+    g.unlock();
+    cv.wait(lock);
+    g.lock();
+    w.idle = false;
+    g.unlock();
+  }
+
+  g.lock();
+  m.waiters.erase(std::find(m.waiters.begin(), m.waiters.end(), &w));
+  if (w.notifying > 0) {
+    // The notifier is about to take our lock: let it, then re-read the state.
+    lock.unlock();
+    m.changed.wait(g, [&] { return w.notifying == 0; });
+    g.unlock();
+    lock.lock();
+    result = ready();
+  }
+  return result;
+}
+
+void Clock::grantUntil(Millis t) {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  if (t > impl_->budget) impl_->budget = t;
+  impl_->changedLocked();
+}
+
+Millis Clock::budget() const {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  return impl_->budget;
+}
+
+int Clock::idleWaiters() const {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  int n = 0;
+  for (auto* w : impl_->waiters)
+    if (w->idle && w->idleStamp == impl_->gen) ++n;
+  return n;
+}
+
+bool Clock::isIdleWaiter(std::thread::id tid) const {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  for (auto* w : impl_->waiters)
+    if (w->tid == tid && w->idle && w->idleStamp == impl_->gen) return true;
+  return false;
+}
+
+std::uint64_t Clock::generation() const {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  return impl_->gen;
+}
+
+std::uint64_t Clock::idleGeneration() const {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  return impl_->idleGen;
+}
+
+bool Clock::waitIdleChange(std::uint64_t seen, std::chrono::milliseconds realTimeout) const {
+  std::unique_lock<std::mutex> g(impl_->mu);
+  return impl_->changed.wait_for(g, realTimeout, [&] { return impl_->idleGen != seen; });
+}
+
+}  // namespace host
