@@ -9,6 +9,7 @@
 
 #include "host/clock.h"
 #include "host/files.h"
+#include "host/launcher.h"
 #include "host/net.h"
 #include "host/ras_store.h"
 #include "host/root.h"
@@ -163,9 +164,13 @@ void forgetDials() {
   dials().active.clear();
 }
 
-struct ForgetOnReset {
-  ForgetOnReset() { host::onRootReset(&forgetDials); }
-} forgetOnReset;
+// At start: forget dials with the root, and be the dialer behind "rasphone.exe -d".
+struct RasSetup {
+  RasSetup() {
+    host::onRootReset(&forgetDials);
+    host::setRasDialer([](const std::string& entry) -> std::uint32_t { return rasapi::dialEntry(entry); });
+  }
+} rasSetup;
 
 int freeLink(const std::vector<store::Connection>& list) {
   for (int link = 0;; ++link)
