@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 for t in dfm jpeg gif bmp; do
   seeds="$work/$t"; mkdir -p "$seeds"
-  cp -r "$here/corpus/$t/." "$seeds/" 2>/dev/null || true
+  [ -d "$here/corpus/$t" ] && cp -r "$here/corpus/$t/." "$seeds/"
   case $t in
     dfm)  find "$root/forms" "$root/tests/forms/embed_data" -name '*.dfm' -exec cp {} "$seeds/" \; ;;
     jpeg) find "$root/forms/pictures" -iname '*.jp*g' -exec cp {} "$seeds/" \; ;;

@@ -511,3 +511,55 @@ TEST(PictureLoading, ChoosesTheClassByExtensionAndChecksTheMagic) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the repository's pictures
+
+TEST(RepositoryPictures, EveryPictureDecodes) {
+  auto names = vcl::EmbeddedFileNames("pictures/");
+  int real = 0;
+  for (const auto& n : names) {
+    if (n.rfind("pictures/t_", 0) == 0) continue;  // the loading test's own table
+    SCOPED_TRACE(n);
+    std::unique_ptr<vcl::TGraphic> g;
+    EXPECT_NO_THROW(g = vcl::LoadPicture(n));
+    if (g) {
+      EXPECT_GT(g->Width(), 0);
+      EXPECT_LE(vcl::FindEmbeddedFile(n)->size, 16u * 1024) << "pictures stay small";
+    }
+    ++real;
+  }
+  EXPECT_GE(real, 30);
+}
+
+TEST(RepositoryPictures, KindsAndSizesTheFormsRelyOn) {
+  struct Want {
+    const char* file;
+    int w, h;
+  };
+  for (const Want& w : {Want{"wizard_side.bmp", 164, 338}, Want{"printer.jpg", 48, 48}, Want{"server.gif", 64, 64},
+                        Want{"printer.gif", 64, 64}, Want{"remoteport.gif", 120, 72}, Want{"pravon.ico", 32, 32},
+                        Want{"tunvia.ico", 32, 32}, Want{"help_glyph.bmp", 16, 16}, Want{"help2_glyph.bmp", 32, 16},
+                        Want{"testpage_banner.bmp", 718, 84}}) {
+    SCOPED_TRACE(w.file);
+    auto g = vcl::LoadPicture(w.file);
+    EXPECT_EQ(g->Width(), w.w);
+    EXPECT_EQ(g->Height(), w.h);
+  }
+  auto dial = vcl::LoadPicture("dialing.gif");
+  auto* gif = dynamic_cast<vcl::TGIFImage*>(dial.get());
+  ASSERT_NE(gif, nullptr);
+  EXPECT_GT(gif->frameCount(), 1);
+  EXPECT_TRUE(gif->Animate());
+  EXPECT_EQ(gif->LoopCount(), 0);
+  EXPECT_EQ(gif->frame(0).pixel(0, 0) >> 24, 0u) << "transparent corner";
+
+  auto icon = vcl::LoadPicture("pravon.ico");
+  EXPECT_EQ(static_cast<vcl::TIcon*>(icon.get())->ImageForSize(16).width, 16);
+
+  auto glyph = vcl::LoadPicture("help_glyph.bmp");
+  EXPECT_EQ(static_cast<vcl::TBitmap*>(glyph.get())->TransparentColor(), 0x808000u) << "olive background";
+}
+
+}  // namespace
