@@ -4,12 +4,16 @@
 namespace simhost {
 
 void registerHostCommands();  // tools/simhost_host.cpp: init, show, reg
+void registerPrinterCommands();  // tools/simhost_printers.cpp: printers, ports, monitors, jobs
+void registerRasCommands();  // tools/simhost_ras.cpp: ras devices, entries, connections
 
 void registerAllCommands() {
   static bool done = false;
   if (done) return;
   done = true;
   registerHostCommands();
+  registerPrinterCommands();
+  registerRasCommands();
 }
 
 }  // namespace simhost
