@@ -13,6 +13,8 @@
 
 namespace vcl {
 
+namespace dfm { struct Property; }
+class FormLoader;
 class TObject;
 class TComponent;
 
@@ -83,6 +85,11 @@ class TComponent : public TPersistent {
 
   void InsertComponent(TComponent* c);
   void RemoveComponent(TComponent* c);
+
+  // Sets one property from a form resource; false when the class has no such property.
+  virtual bool ReadProperty(const dfm::Property& p, FormLoader& ld);
+  // Called once the whole resource is read.
+  virtual void Loaded() {}
 
   // Runs before destruction while the object is still whole: forms run OnDestroy here.
   virtual void BeforeDestruction() {}
