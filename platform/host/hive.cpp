@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 #include <mutex>
 
 #include "host/files.h"
@@ -294,7 +295,14 @@ void writeValue(std::string& out, const Value& v) {
   out += line + "\n";
 }
 
+void checkStorable(const std::string& name, const char* what) {
+  if (!storableName(name))
+    throw std::invalid_argument(std::string("a registry ") + what + " name cannot hold a line break or a zero: the hive is left unchanged");
+}
+
 void writeKey(std::string& out, const Key& k, const std::string& path, bool isRoot) {
+  if (!isRoot) checkStorable(k.name, "key");
+  for (const Value& v : k.values) checkStorable(v.name, "value");
   if (!isRoot || !k.values.empty()) {
     out += "[" + path + "]\n";
     for (const Value& v : k.values) writeValue(out, v);
@@ -307,6 +315,10 @@ void writeKey(std::string& out, const Key& k, const std::string& path, bool isRo
 
 const char* rootName(Root root) { return root == Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER"; }
 const char* hiveFileName(Root root) { return root == Root::LocalMachine ? "HKLM.reg" : "HKCU.reg"; }
+
+bool storableName(const std::string& name) {
+  return name.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
 
 bool sameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;

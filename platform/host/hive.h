@@ -30,6 +30,9 @@ const char* hiveFileName(Root root);  // "HKLM.reg", "HKCU.reg"
 // Case rule for key and value names.
 bool sameName(const std::string& a, const std::string& b);
 
+// Whether a key or value name can be kept in the REGEDIT4 text (no line breaks, no zero byte).
+bool storableName(const std::string& name);
+
 // The one key-path helper: splits "\Software\\Tavo\Perlinde\" into {"Software", "Tavo",
 // "Perlinde"}: leading, trailing and doubled backslashes are dropped; case is kept.
 std::vector<std::string> splitPath(const std::string& path);
@@ -91,7 +94,8 @@ class HiveError : public std::runtime_error {
 };
 
 // REGEDIT4 text of a whole hive: "REGEDIT4", then one section per key in depth-first
-// insertion order (every key, empty ones too, so that they persist).
+// insertion order (every key, empty ones too, so that they persist). Throws
+// std::invalid_argument for a name that is not storableName (so such a tree is never written).
 std::string toRegText(const Key& hiveRoot, Root root);
 // Parses a hive file's text; every section must belong to `root`. `label` names the file in
 // error messages. Throws HiveError.

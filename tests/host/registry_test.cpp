@@ -233,6 +233,9 @@ TEST_F(RegistryTest, ErrorCodes) {
        ERROR_ACCESS_DENIED},
       {"set with data missing", [&] { return RegSetValueExA(errors.get(), "x", 0, REG_BINARY, nullptr, 4); },
        ERROR_INVALID_PARAMETER},
+      {"value name with a line break", [&] { return setDword(errors.get(), "a\nb", 1); }, ERROR_INVALID_PARAMETER},
+      {"key name with a line break", [&] { return RegCreateKeyExA(errors.get(), "x\r\n[y]", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr); },
+       ERROR_INVALID_PARAMETER},
       {"delete a missing value", [&] { return RegDeleteValueA(errors.get(), "nope"); }, ERROR_FILE_NOT_FOUND},
       {"delete a value through a read-only handle", [&] { return RegDeleteValueA(readOnly.get(), "nope"); }, ERROR_ACCESS_DENIED},
       {"delete a missing key", [&] { return RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Nope"); }, ERROR_FILE_NOT_FOUND},
@@ -347,6 +350,20 @@ TEST_F(RegistryTest, CorruptHiveIsReportedKeptAsideAndNeverReplaced) {
   host::atomicWrite(hivePath("HKLM.reg"), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software]\n");
   ScopedHKey repaired;
   EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, repaired.out()), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, ATreeThatCannotBeWrittenLeavesTheHiveAsItWas) {
+  { ScopedHKey touch(create(HKEY_CURRENT_USER, "Software\\Kept")); }
+  std::string before = host::readFile(hivePath("HKCU.reg"));
+  auto hive = host::reg::hive(host::reg::Root::CurrentUser);
+  EXPECT_THROW(hive->modify([](host::reg::Key& tree) {
+    tree.child("Software").set("bad\nname", host::reg::kSz, host::reg::szData("x"));
+    return true;
+  }), std::invalid_argument);
+  EXPECT_EQ(host::readFile(hivePath("HKCU.reg")), before);
+  bool seen = true;
+  hive->read([&](const host::reg::Key& tree) { seen = tree.findPath({"Software"})->value("bad\nname") != nullptr; });
+  EXPECT_FALSE(seen) << "the change that failed is forgotten";
 }
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceBothKeepTheirValues) {
