@@ -164,10 +164,14 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
   const std::size_t avail = size - pos;
 
   const std::size_t stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
-  Bitmap32 out(w, h);
   auto rowY = [&](int r) { return topDown ? r : h - 1 - r; };
 
   if (compression == BI_RLE8 || compression == BI_RLE4) {
+    // Runs of at most 255 pixels a line, a line end each row: far fewer bytes than this
+    // cannot cover the picture, and would only make us allocate for nothing.
+    if (static_cast<unsigned long long>(w) * h > static_cast<unsigned long long>(avail) * 256 + 65536)
+      Fail(name, "bitmap pixel data is truncated");
+    Bitmap32 out(w, h);
     std::vector<std::uint8_t> idx(static_cast<std::size_t>(w) * h, 0);
     DecodeRle(px, avail, compression == BI_RLE4, RleTarget{w, h, idx});
     for (int r = 0; r < h; ++r)
@@ -176,6 +180,7 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
   }
 
   if (avail / stride < static_cast<std::size_t>(h)) Fail(name, "bitmap pixel data is truncated");
+  Bitmap32 out(w, h);
   Channel ch[4];
   bool useAlpha = false;
   if (bpp == 16 || bpp == 32) {

@@ -32,7 +32,7 @@ void onMessage(j_common_ptr cinfo, int level) {
 
 void onOutput(j_common_ptr) {}  // nothing reaches stderr
 
-enum class Result { Ok, LibraryError, TooLarge, NoPixels };
+enum class Result { Ok, LibraryError, TooLarge, NoPixels, TooShort };
 
 // Decodes into `out` (resized here); on failure `message` holds the reason.
 Result decode(const unsigned char* data, std::size_t size, Bitmap32* out, char* message, long long* w,
@@ -66,6 +66,13 @@ Result decode(const unsigned char* data, std::size_t size, Bitmap32* out, char* 
       cinfo.image_height > static_cast<unsigned>(kMaxPictureSide)) {
     jpeg_destroy_decompress(&cinfo);
     return Result::TooLarge;
+  }
+  // Even a flat picture costs a few bits per 8x8 block: a file far too short for its size is
+  // damaged, and refused before the pixels are allocated.
+  if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height >
+      static_cast<unsigned long long>(size) * 4096 + (1ULL << 20)) {
+    jpeg_destroy_decompress(&cinfo);
+    return Result::TooShort;
   }
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -116,6 +123,7 @@ PictureFrames DecodeJpeg(const unsigned char* data, std::size_t size, const std:
   switch (decode(data, size, &bmp, message, &w, &h)) {
     case Result::Ok: break;
     case Result::LibraryError: picture::Fail(name, std::string("corrupt JPEG data: ") + message);
+    case Result::TooShort: picture::Fail(name, "corrupt JPEG data: the file is too short for its size");
     case Result::TooLarge:
     case Result::NoPixels: picture::CheckSize(name, w, h); picture::Fail(name, "bad JPEG size");
   }
