@@ -78,11 +78,12 @@ bool parseAdapterLine(const std::string& text, AdapterLine& out, std::string& wh
     why = "expected name,description,address,mask,gateway";
     return false;
   }
-  for (std::string& s : f) s = trim(s);
   size_t n = f.size();
+  std::string description = f[1];
+  for (size_t i = 2; i + 3 < n; ++i) description += "," + f[i];
+  for (std::string& s : f) s = trim(s);
   out.name = f[0];
-  out.description = f[1];
-  for (size_t i = 2; i + 3 < n; ++i) out.description += "," + f[i];
+  out.description = trim(description);
   if (out.name.empty()) {
     why = "empty adapter name";
     return false;
@@ -415,7 +416,7 @@ RouteResult addRoute(std::uint32_t dest, std::uint32_t mask, std::uint32_t gatew
   FileLock lock(lockPathFor(routesFile()));
   std::string text = routesTextLocked();
   for (const Route& r : parseRoutes(text)) {
-    if (r.dest == dest && r.mask == mask && r.nextHop == gateway) return RouteResult::Exists;
+    if (r.dest == dest && r.mask == mask && r.nextHop == gateway && r.metric == metric) return RouteResult::Exists;
   }
   Route r;
   r.dest = dest;

@@ -70,7 +70,8 @@ std::vector<Route> routes();
 enum class RouteResult { Added, Exists, NoInterface, BadMask };
 // Adds dest/mask through gateway with a metric, on the interface whose address is the gateway
 // or whose subnet holds it; fails when no interface reaches the gateway or when dest has bits
-// outside the mask. Thread- and process-safe (file lock).
+// outside the mask. A route is the same route when destination, mask, gateway and metric are
+// equal (so a metric-2 copy of a metric-1 route is a new route). Thread- and process-safe.
 RouteResult addRoute(std::uint32_t dest, std::uint32_t mask, std::uint32_t gateway, std::uint32_t metric);
 
 // The dial-up adapter of connection `number` (0, 1, ...) with its address and mask.

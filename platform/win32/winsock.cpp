@@ -18,6 +18,7 @@ namespace {
 
 struct SocketInfo {
   bool bound = false;
+  bool broadcast = false;  // SO_BROADCAST set
 };
 
 struct State {
@@ -69,14 +70,22 @@ int injected(const char* function) {
 }
 
 // Checks that sockets are started and `s` is one of ours. 0 or the error code.
-int checkSocket(SOCKET s, bool* bound = nullptr) {
+int checkSocket(SOCKET s, bool* bound = nullptr, bool* broadcast = nullptr) {
   State& st = state();
   std::lock_guard<std::mutex> g(st.mu);
   if (st.startups == 0) return WSANOTINITIALISED;
   auto it = st.sockets.find(s);
   if (it == st.sockets.end()) return WSAENOTSOCK;
   if (bound) *bound = it->second.bound;
+  if (broadcast) *broadcast = it->second.broadcast;
   return 0;
+}
+
+void markBroadcast(SOCKET s, bool on) {
+  State& st = state();
+  std::lock_guard<std::mutex> g(st.mu);
+  auto it = st.sockets.find(s);
+  if (it != st.sockets.end()) it->second.broadcast = on;
 }
 
 void markBound(SOCKET s) {
@@ -243,6 +252,7 @@ int WINAPI setsockopt(SOCKET s, int level, int optname, const char* optval, int 
   if (win32::sys::setBoolOption(static_cast<int>(s), optname == SO_BROADCAST, value, err) != 0) {
     return failWith(wsaFromErrno(err));
   }
+  if (optname == SO_BROADCAST) markBroadcast(s, value);
   return 0;
 }
 
@@ -262,7 +272,8 @@ int WINAPI bind(SOCKET s, const struct sockaddr* name, int namelen) {
 
 int WINAPI sendto(SOCKET s, const char* buf, int len, int flags, const struct sockaddr* to, int tolen) {
   if (int code = injected("sendto")) return failWith(code);
-  if (int code = checkSocket(s)) return failWith(code);
+  bool broadcast = false;
+  if (int code = checkSocket(s, nullptr, &broadcast)) return failWith(code);
   if (flags != 0) return failWith(WSAEOPNOTSUPP);
   if (len < 0 || (len > 0 && !buf)) return failWith(WSAEFAULT);
   if (!to) return failWith(WSAEDESTADDRREQ);
@@ -270,6 +281,7 @@ int WINAPI sendto(SOCKET s, const char* buf, int len, int flags, const struct so
   std::uint16_t port;
   if (int code = readAddress(to, tolen, address, port)) return failWith(code);
   if (port == 0 || address == INADDR_ANY) return failWith(WSAEADDRNOTAVAIL);
+  if (address == INADDR_BROADCAST && !broadcast) return failWith(WSAEACCES);  // checked before a redirect
   redirectAddress(address);
   int err = 0;
   long n = win32::sys::sendTo(static_cast<int>(s), buf, static_cast<std::size_t>(len), address, port, err);
