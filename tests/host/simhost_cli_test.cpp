@@ -29,8 +29,12 @@ class SimhostCliTest : public HostRootTest {
  protected:
   void SetUp() override {
     HostRootTest::SetUp();
+#ifdef SIMHOST_TOOL_PATH
+    exe_ = SIMHOST_TOOL_PATH;
+#else
     const char* build = std::getenv("SIMHOST_BUILD_DIR");
     exe_ = std::filesystem::path(build ? build : ".") / "tools" / "simhost";
+#endif
     if (!std::filesystem::exists(exe_)) GTEST_SKIP() << "simhost is not built at " << exe_;
   }
   // Runs simhost with `args` (no shell); stderr goes to a file so that neither pipe can block.
