@@ -6,6 +6,7 @@ namespace simhost {
 void registerHostCommands();  // tools/simhost_host.cpp: init, show, reg
 void registerPrinterCommands();  // tools/simhost_printers.cpp: printers, ports, monitors, jobs
 void registerRasCommands();  // tools/simhost_ras.cpp: ras devices, entries, connections
+void registerNetCommands();  // tools/simhost_net.cpp: routes, adapters, processes
 
 void registerAllCommands() {
   static bool done = false;
@@ -14,6 +15,7 @@ void registerAllCommands() {
   registerHostCommands();
   registerPrinterCommands();
   registerRasCommands();
+  registerNetCommands();
 }
 
 }  // namespace simhost
