@@ -32,8 +32,7 @@ class SimhostCliTest : public HostRootTest {
 #ifdef SIMHOST_TOOL_PATH
     exe_ = SIMHOST_TOOL_PATH;
 #else
-    const char* build = std::getenv("SIMHOST_BUILD_DIR");
-    exe_ = std::filesystem::path(build ? build : ".") / "tools" / "simhost";
+    exe_ = std::filesystem::path(SIMHOST_BUILD_DIR) / "tools" / "simhost";
 #endif
     if (!std::filesystem::exists(exe_)) GTEST_SKIP() << "simhost is not built at " << exe_;
   }

@@ -15,8 +15,7 @@ namespace {
 const char* const kSecret = "Zq-very-secret-42";
 
 std::string simhostPath() {
-  const char* dir = std::getenv("SIMHOST_BUILD_DIR");
-  return dir ? std::string(dir) + "/tools/simhost" : "";
+  return std::string(SIMHOST_BUILD_DIR) + "/tools/simhost";
 }
 
 // Runs the simhost program (no shell) and returns what it wrote to stdout and stderr.
