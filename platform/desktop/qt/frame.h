@@ -1,0 +1,53 @@
+// The classic window frame (for window images) and the message box window.
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "desktop/desktop.h"
+
+namespace desktop::qt {
+
+// Form enumerations in the class library's order.
+inline const std::initializer_list<const char*> kBorderStyles = {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                                                                 "bsToolWindow", "bsSizeToolWin"};
+inline const std::initializer_list<const char*> kPositions = {
+    "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+    "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"};
+
+struct BorderIcons {
+  bool system = true, minimize = true, maximize = true, help = false;
+};
+// "[biSystemMenu, biMinimize]" (or the set's bits); null gives the default set.
+BorderIcons borderIcons(const Value& v);
+
+// The non-client area the class library counts in a form's Width and Height.
+struct FrameMetrics {
+  int border = 0;
+  int caption = 0;
+  int width() const { return 2 * border; }
+  int height() const { return 2 * border + caption; }
+};
+FrameMetrics frameMetrics(int borderStyle);
+
+// The window's client area (rendered from `client`) inside a classic frame: raised edge,
+// caption bar with icon and text, and the title-bar buttons its border icons ask for.
+QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon, int borderStyle,
+                    BorderIcons icons, bool active);
+
+struct BoxSpec {
+  QString caption, text;
+  std::string buttons;  // "OK", "OKCancel", "YesNo", "YesNoCancel", "AbortRetryIgnore", "RetryCancel"
+  std::string icon;     // "", "Error", "Question", "Warning", "Information"
+  int defaultButton = 0;
+};
+// A message box window (a FormWindow, not yet shown) centred over `owner` (or the screen).
+// `answer` runs once with IDOK, IDCANCEL, IDYES ... when a button, Esc or the close box ends it.
+QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(int)> answer);
+
+}  // namespace desktop::qt
