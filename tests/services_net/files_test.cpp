@@ -210,12 +210,12 @@ TEST_F(DriveTest, ModuleFileNameTwoCall) {
   const std::string path = "C:\\Program Files\\Tavo\\Tunvia\\Tunvia.exe";
   struct Case {
     DWORD size, result, error;
-    const char* text;
+    std::string text;
   } cases[] = {
-      {MAX_PATH, static_cast<DWORD>(path.size()), 0, path.c_str()},
-      {static_cast<DWORD>(path.size() + 1), static_cast<DWORD>(path.size()), 0, path.c_str()},
+      {MAX_PATH, static_cast<DWORD>(path.size()), 0, path},
+      {static_cast<DWORD>(path.size() + 1), static_cast<DWORD>(path.size()), 0, path},
       {static_cast<DWORD>(path.size()), static_cast<DWORD>(path.size()), ERROR_INSUFFICIENT_BUFFER,
-       path.substr(0, path.size() - 1).c_str()},
+       path.substr(0, path.size() - 1)},
       {4, 4, ERROR_INSUFFICIENT_BUFFER, "C:\\"},
   };
   for (const Case& c : cases) {
