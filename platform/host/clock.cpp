@@ -27,6 +27,8 @@ struct Clock::Impl {
     bool idle = false;
     std::uint64_t idleStamp = 0;
     int notifying = 0;  // the notifier thread is about to take lockMutex
+    Millis deadline = 0;
+    bool held = false;  // blocked because a participant is busy or a deadline is due
   };
 
   mutable std::mutex mu;
@@ -39,6 +41,22 @@ struct Clock::Impl {
   std::map<std::pair<Millis, EventId>, std::function<void()>> events;
   EventId nextId = 1;
   std::vector<Waiter*> waiters;
+  std::vector<std::thread::id> participants;
+  std::vector<std::thread::id> watchers;  // in waitIdleChange
+
+  bool isWaiting(std::thread::id tid) const {
+    for (auto* w : waiters)
+      if (w->tid == tid) return true;
+    return std::find(watchers.begin(), watchers.end(), tid) != watchers.end();
+  }
+  // mu held. Whether a waiter is held back; if so, let it look again.
+  void wakeHeldLocked() {
+    for (auto* w : waiters)
+      if (w->held) {
+        changedLocked();
+        return;
+      }
+  }
   Steady::time_point epoch = Steady::now();
 
   // Real-mode event thread.
@@ -202,8 +220,10 @@ bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variabl
   w.lockMutex = lock.mutex();
   w.cv = &cv;
   w.tid = std::this_thread::get_id();
+  w.deadline = deadline;
   std::unique_lock<std::mutex> g(m.mu);
   m.waiters.push_back(&w);
+  if (m.virt) m.wakeHeldLocked();
   g.unlock();
 
   bool result = false;
@@ -238,20 +258,41 @@ bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variabl
       g.unlock();
       continue;
     }
+    // Time moves only while every participant waits, and never past another's deadline.
+    bool hold = false;
+    for (auto tid : m.participants)
+      if (!m.isWaiting(tid)) hold = true;
+    Millis othersMin = INFINITE_DEADLINE;
+    for (auto* x : m.waiters) {
+      if (x == &w) continue;
+      if (x->deadline <= now) hold = true;  // due: let it run first
+      else othersMin = std::min(othersMin, x->deadline);
+    }
+    if (hold) {
+      w.held = true;
+      g.unlock();
+      cv.wait(lock);
+      g.lock();
+      w.held = false;
+      g.unlock();
+      continue;
+    }
     auto first = m.events.begin();
     const Millis eventAt = first == m.events.end() ? INFINITE_DEADLINE : first->first.first;
-    const Millis target = std::min(deadline, eventAt);
+    const Millis target = std::min(std::min(deadline, eventAt), othersMin);
     if (target <= m.budget) {
-      if (eventAt <= deadline) {
+      if (eventAt == target) {
         m.vnow = std::max(m.vnow, eventAt);
         auto fn = std::move(first->second);
         m.events.erase(first);
+        m.changedLocked();
         g.unlock();
         lock.unlock();
         fn();
         lock.lock();
       } else {
-        m.vnow = std::max(m.vnow, deadline);
+        m.vnow = std::max(m.vnow, target);
+        if (target != deadline) m.changedLocked();  // another waiter's deadline is reached
         g.unlock();
       }
       continue;
@@ -272,6 +313,7 @@ bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variabl
 
   g.lock();
   m.waiters.erase(std::find(m.waiters.begin(), m.waiters.end(), &w));
+  if (m.virt) m.wakeHeldLocked();
   if (w.notifying > 0) {
     // The notifier is about to take our lock: let it, then re-read the state.
     lock.unlock();
@@ -321,7 +363,31 @@ std::uint64_t Clock::idleGeneration() const {
 
 bool Clock::waitIdleChange(std::uint64_t seen, std::chrono::milliseconds realTimeout) const {
   std::unique_lock<std::mutex> g(impl_->mu);
-  return impl_->changed.wait_for(g, realTimeout, [&] { return impl_->idleGen != seen; });
+  const auto me = std::this_thread::get_id();
+  impl_->watchers.push_back(me);
+  if (impl_->virt) impl_->wakeHeldLocked();
+  bool r = impl_->changed.wait_for(g, realTimeout, [&] { return impl_->idleGen != seen; });
+  impl_->watchers.erase(std::find(impl_->watchers.begin(), impl_->watchers.end(), me));
+  return r;
+}
+
+void Clock::addParticipant(std::thread::id tid) {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  if (std::find(impl_->participants.begin(), impl_->participants.end(), tid) == impl_->participants.end())
+    impl_->participants.push_back(tid);
+}
+
+void Clock::removeParticipant(std::thread::id tid) {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  auto& p = impl_->participants;
+  p.erase(std::remove(p.begin(), p.end(), tid), p.end());
+  impl_->changedLocked();
+}
+
+void Clock::clearParticipants() {
+  std::lock_guard<std::mutex> g(impl_->mu);
+  impl_->participants.clear();
+  impl_->changedLocked();
 }
 
 }  // namespace host

@@ -67,6 +67,14 @@ class Clock {
   // Counts the times a thread became an idle waiter. waitIdleChange blocks (real time, at
   // most `realTimeout`) until the count differs from `seen`; returns whether it did.
   std::uint64_t idleGeneration() const;
+
+  // Threads that take part in virtual time (UI threads: their timers are deadlines of their
+  // own waits). Virtual time only moves by a wait while every participant is blocked in a
+  // wait of this clock (or in waitIdleChange), and never past any waiter's deadline, so a
+  // thread cannot run the clock past a timer of a UI thread that is busy for a moment.
+  void addParticipant(std::thread::id tid);
+  void removeParticipant(std::thread::id tid);
+  void clearParticipants();
   bool waitIdleChange(std::uint64_t seen, std::chrono::milliseconds realTimeout) const;
 
   Clock(const Clock&) = delete;

@@ -75,6 +75,7 @@ struct QueueHolder {
       if (std::find(gone.begin(), gone.end(), s.active) != gone.end()) s.active = nullptr;
       s.queues.erase(q->threadId);
     }
+    host::Clock::instance().removeParticipant(q->stdThread);
     std::deque<std::shared_ptr<SentMessage>> pending;
     {
       std::lock_guard<std::mutex> l(q->mu);
@@ -449,7 +450,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
       s.zorder.insert(s.zorder.begin(), w->hwnd);
     }
   }
-  ++q->windows;
+  if (q->windows++ == 0) host::Clock::instance().addParticipant(std::this_thread::get_id());
   HWND hwnd = w->hwnd;
   CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName, className, exStyle};
   if (!SendMessageA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
@@ -1390,6 +1391,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) 
     q = myQueue();
   }
   static std::atomic<UINT_PTR> nextId{0x7F00};
+  host::Clock::instance().addParticipant(q->stdThread);
   const UINT interval = std::max<UINT>(elapseMs, 10);  // USER_TIMER_MINIMUM
   const host::Millis due = host::Clock::instance().now() + interval;
   std::lock_guard<std::mutex> l(q->mu);
@@ -1549,6 +1551,7 @@ void resetUser32() {
     q->lastPeekEmpty = false;
   }
   tlsFocus = nullptr;
+  host::Clock::instance().clearParticipants();
   resetBeeps();
   try {
     host::winstation::publish({});
