@@ -12,7 +12,7 @@
 
 namespace {
 
-bool envSet(const char* name) {
+[[maybe_unused]] bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
