@@ -95,6 +95,9 @@ enum class InputKind {
   Select,            // index: the item chosen in a list, combo box, list view or page control
   Check,             // checked: the new state of a check box or radio button
   ColumnClick,       // index: the list-view column whose header was clicked
+  // The title bar's close box and system-menu items reach the window as WM_SYSCOMMAND (SC_CLOSE
+  // or the item id) through win32::invokeSystemCommand, as on Windows; the two kinds below
+  // exist for desktops that want to report them as records, and the headless driver does not.
   Close,             // the title bar's close box of a form
   SysCommand,        // index: the system-menu command id (WM_SYSCOMMAND wParam)
   MessageBoxAnswer,  // index: IDOK, IDCANCEL, IDYES, IDNO ...
@@ -154,6 +157,8 @@ class Desktop {
   // a GetMessage that has nothing to return calls waitForEvents(timeout) on that thread
   // instead of blocking on the queue alone (timeout in ms, -1 for none); it must return
   // when wake() is called from any thread, or when its own events were handled.
+  // needsPumping() is asked on the waiting thread (return true only on the toolkit's thread);
+  // it is not used while the clock is virtual.
   virtual bool needsPumping() const { return false; }
   virtual void waitForEvents(int timeoutMs) { (void)timeoutMs; }
   virtual void wake() {}
@@ -164,7 +169,8 @@ class Desktop {
 };
 
 // The installed desktop; the headless one when none was installed. Install before the first
-// window is made (the entry point does it); installing replaces (and destroys) the previous.
+// window is made (the entry point does it); install(nullptr) puts a fresh headless desktop in.
+// A replaced desktop is kept alive (not destroyed) until exit: another thread may be inside it.
 Desktop& current();
 void install(std::unique_ptr<Desktop> desktop);
 // True when the current desktop is the headless one.
