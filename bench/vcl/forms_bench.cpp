@@ -72,7 +72,9 @@ class TPage : public TForm {
   }
 };
 
-void BM_Create16FormsOf20Controls(benchmark::State& state) {
+// Loads the 16 forms; with `windows`, also makes each form's windows and desktop elements
+// (what its first show does).
+void run(benchmark::State& state, bool windows) {
   static Resources res;
   auto dir = std::filesystem::temp_directory_path() / "vcl-bench-root";
   std::filesystem::remove_all(dir);
@@ -82,14 +84,23 @@ void BM_Create16FormsOf20Controls(benchmark::State& state) {
   host::Clock::instance().useVirtual(0);
   ResetApplicationForTesting();
   for (auto _ : state) {
-    for (int i = 0; i < 16; ++i) benchmark::DoNotOptimize(new TPage(Application, res.names[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 16; ++i) {
+      auto* page = new TPage(Application, res.names[static_cast<std::size_t>(i)]);
+      if (windows) page->HandleNeeded();
+      benchmark::DoNotOptimize(page);
+    }
     state.PauseTiming();
     ResetApplicationForTesting();
     state.ResumeTiming();
   }
   std::filesystem::remove_all(dir);
 }
+
+void BM_Create16FormsOf20Controls(benchmark::State& state) { run(state, false); }
 BENCHMARK(BM_Create16FormsOf20Controls)->Unit(benchmark::kMillisecond);
+
+void BM_Create16FormsWithTheirWindows(benchmark::State& state) { run(state, true); }
+BENCHMARK(BM_Create16FormsWithTheirWindows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

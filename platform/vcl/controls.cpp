@@ -593,9 +593,10 @@ DWORD TWinControl::WindowStyle() const { return WS_CHILD | WS_CLIPSIBLINGS | (vi
 
 void TWinControl::CreateWnd() {
   if (hwnd_) return;
+  HWND parentWnd = parent_ ? parent_->GetHandle() : nullptr;
+  if (hwnd_) return;  // making the parent's window made this one too
   std::string cls = ClassName().str();
   ensureWindowClass(cls);
-  HWND parentWnd = parent_ ? parent_->GetHandle() : nullptr;
   hwnd_ = CreateWindowExA(0, cls.c_str(), text_.c_str(), WindowStyle(), left_, top_, width_, height_, parentWnd,
                           nullptr, nullptr, nullptr);
   if (!hwnd_) throw EOutOfResources("Error creating window of class " + ClassName());

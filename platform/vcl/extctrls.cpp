@@ -4,6 +4,7 @@
 
 #include "desktop/desktop.h"
 #include "vcl/form_loader.h"
+#include "win32/kernel32.h"
 #include "win32/user32.h"
 
 namespace vcl {
@@ -163,15 +164,16 @@ bool TImage::ReadProperty(const dfm::Property& p, FormLoader& ld) {
 // ---- TTimer ----
 
 namespace {
-std::unordered_map<HWND, TTimer*>& timerWindows() {
-  static std::unordered_map<HWND, TTimer*> m;
+// All timers of a thread share one hidden utility window; the timer id tells them apart.
+std::unordered_map<UINT_PTR, TTimer*>& timerIds() {
+  static std::unordered_map<UINT_PTR, TTimer*> m;
   return m;
 }
 
 LRESULT CALLBACK timerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_TIMER) {
-    auto it = timerWindows().find(hwnd);
-    if (it != timerWindows().end()) {
+    auto it = timerIds().find(static_cast<UINT_PTR>(wParam));
+    if (it != timerIds().end()) {
       TTimer* t = it->second;
       try {
         t->Timer();
@@ -183,40 +185,49 @@ LRESULT CALLBACK timerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
+
+HWND utilityWindow() {
+  static HWND h = nullptr;
+  if (h && IsWindow(h) && GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) return h;
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(nullptr, "TPUtilWindow", &wc)) {
+    wc.lpfnWndProc = timerWndProc;
+    wc.lpszClassName = "TPUtilWindow";
+    RegisterClassA(&wc);
+  }
+  h = CreateWindowExA(WS_EX_TOOLWINDOW, "TPUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  if (!h) throw EOutOfResources("Not enough timers available");
+  return h;
+}
+
+UINT_PTR nextTimerId() {
+  static UINT_PTR id = 0;
+  return ++id;
+}
 }  // namespace
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTimer::~TTimer() {
-  if (hwnd_) {
-    if (running_) KillTimer(hwnd_, 1);
-    timerWindows().erase(hwnd_);
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-  }
+  if (running_ && IsWindow(hwnd_)) KillTimer(hwnd_, id_);
+  if (id_) timerIds().erase(id_);
 }
 
 void TTimer::update() {
   // The library's rule: a timer runs only while enabled, with an interval and a handler.
   bool want = enabled_ && interval_ > 0 && static_cast<bool>(onTimer_);
-  if (!hwnd_ && want) {
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(nullptr, "TPUtilWindow", &wc)) {
-      wc.lpfnWndProc = timerWndProc;
-      wc.lpszClassName = "TPUtilWindow";
-      RegisterClassA(&wc);
-    }
-    hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, "TPUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    if (!hwnd_) throw EOutOfResources("Not enough timers available");
-    timerWindows()[hwnd_] = this;
-  }
   if (running_) {
-    KillTimer(hwnd_, 1);
+    if (IsWindow(hwnd_)) KillTimer(hwnd_, id_);
     running_ = false;
   }
-  if (want) {
-    if (!SetTimer(hwnd_, 1, interval_, nullptr)) throw EOutOfResources("Not enough timers available");
-    running_ = true;
+  if (!want) return;
+  hwnd_ = utilityWindow();
+  if (!id_) {
+    id_ = nextTimerId();
+    timerIds()[id_] = this;
   }
+  if (!SetTimer(hwnd_, id_, interval_, nullptr)) throw EOutOfResources("Not enough timers available");
+  running_ = true;
 }
 
 void TTimer::SetEnabled(bool v) {

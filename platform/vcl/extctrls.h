@@ -136,6 +136,7 @@ class TTimer : public TComponent {
   unsigned interval_ = 1000;
   TNotifyEvent onTimer_;
   HWND hwnd_ = nullptr;
+  UINT_PTR id_ = 0;
   bool running_ = false;
 };
 

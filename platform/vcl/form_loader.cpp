@@ -209,7 +209,8 @@ void LoadFormTree(TCustomForm* form, const dfm::Node& root, const std::string& f
   form->SetName(AnsiString(root.name));
   form->SetLoading(true);
   try {
-    form->HandleNeeded();
+    // Windows are made when the form is first shown or its handle is asked for (the main
+    // form's at creation), so that loading costs no window-station traffic.
     readProps(form, root, ld);
     loadChildren(root, form, ld);
     ld.Finish();

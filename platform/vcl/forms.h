@@ -267,7 +267,10 @@ class TApplication : public TComponent {
     T* f = new T(this);
     ref = f;
     f->DoCreate();
-    if (!mainForm_) mainForm_ = f;
+    if (!mainForm_) {
+      f->HandleNeeded();  // the main window exists from creation on: others can find it
+      mainForm_ = f;
+    }
   }
   template <class T>
   void CreateForm(T** ref) { CreateForm(*ref); }

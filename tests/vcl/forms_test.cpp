@@ -120,7 +120,8 @@ TEST_F(VclTest, GoodResourceBuildsEveryComponentWithItsProperties) {
   EXPECT_EQ(timer->Interval.get(), 500u);
   EXPECT_FALSE(timer->Enabled);
   // The window carries the form class, so another program finds it by class and title.
-  EXPECT_EQ(FindWindowA("TMainF", "Main "), f->Handle());
+  HWND h = f->Handle();
+  EXPECT_EQ(FindWindowA("TMainF", "Main "), h);
   EXPECT_EQ(f->Find<TButton>("BtnNext")->ClassName(), "TButton");
 }
 
