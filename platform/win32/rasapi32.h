@@ -28,9 +28,6 @@ constexpr int RAS_MaxPadType = 32;
 constexpr int RAS_MaxX25Address = 200;
 constexpr int RAS_MaxFacilities = 200;
 constexpr int RAS_MaxUserData = 200;
-constexpr int UNLEN = 256;
-constexpr int PWLEN = 256;
-constexpr int DNLEN = 15;
 
 // RAS error codes (raserror.h values).
 constexpr DWORD RASBASE = 600;

@@ -49,7 +49,6 @@ static_assert(offsetof(OSVERSIONINFOEXA, wSuiteMask) == 152);
 static_assert(offsetof(OSVERSIONINFOEXA, wProductType) == 154);
 
 constexpr DWORD MAX_COMPUTERNAME_LENGTH = 15;
-constexpr DWORD UNLEN = 256;
 
 // dwOSVersionInfoSize must be 148, or 156 for the EX record on the NT family (Windows 9x does
 // not know the EX record); otherwise ERROR_INSUFFICIENT_BUFFER. On Windows 9x the high word

@@ -133,3 +133,8 @@ constexpr DWORD ERROR_CANCELLED = 1223;
 constexpr DWORD ERROR_INVALID_ENVIRONMENT = 1805;
 constexpr DWORD ERROR_INVALID_PRINTER_STATE = 1906;
 constexpr DWORD ERROR_SPL_NO_STARTDOC = 3004;
+
+// Lengths of user names, passwords and domain names (lmcons.h values).
+constexpr DWORD UNLEN = 256;
+constexpr DWORD PWLEN = 256;
+constexpr DWORD DNLEN = 15;
