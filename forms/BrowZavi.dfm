@@ -187,7 +187,7 @@ object BrowZaviForm: TBrowZaviForm
   object ImageList1: TImageList
     Width = 16
     Height = 16
-    Pictures.Strings = (
+    Images.Files = (
       'row_server.bmp')
   end
 end

@@ -176,7 +176,7 @@ object PrnForm: TPrnForm
   object ImageList1: TImageList
     Width = 16
     Height = 16
-    Pictures.Strings = (
+    Images.Files = (
       'row_printer.bmp'
       'row_remote.bmp')
   end

@@ -107,14 +107,14 @@ object FormHelpInstPrn: TFormHelpInstPrn
     Caption = ''
     Visible = False
     TabOrder = 6
-    object Label1: TLabel
+    object Label8: TLabel
       Left = 8
       Top = 6
       Width = 290
       Height = 13
       Caption = 'I want to install the printer driver by the '
     end
-    object Label2: TLabel
+    object Label9: TLabel
       Left = 8
       Top = 22
       Width = 134
@@ -131,14 +131,14 @@ object FormHelpInstPrn: TFormHelpInstPrn
     Caption = ''
     Visible = False
     TabOrder = 7
-    object Label3: TLabel
+    object Label10: TLabel
       Left = 8
       Top = 6
       Width = 290
       Height = 13
       Caption = 'I want to install the printer driver by the '
     end
-    object Label4: TLabel
+    object Label11: TLabel
       Left = 8
       Top = 22
       Width = 179

@@ -18,6 +18,7 @@ std::atomic<int> bStopRecv{0};
 namespace {
 
 HANDLE recvThreadHandle = nullptr;
+bool socketsStarted = false;  // WSAStartup succeeded and WSACleanup is still owed
 void (*noticeFn)(const char*) = nullptr;
 
 void notice(const char* text) {
@@ -41,6 +42,22 @@ bool bindZaviPort(SOCKET s) {
 
 void dbgTrace(const char*, ...) {}
 
+void initDiscovery() {
+  static bool lockMade = false;
+  if (!lockMade) {
+    InitializeCriticalSection(&zaviInfoLock);
+    lockMade = true;
+  }
+  bStopRecv.store(0);
+}
+
+void endDiscovery() {
+  if (discoverySocket != INVALID_SOCKET) closesocket(discoverySocket);
+  discoverySocket = INVALID_SOCKET;
+  if (socketsStarted) WSACleanup();
+  socketsStarted = false;
+}
+
 void setDiscoveryNotice(void (*fn)(const char* text)) { noticeFn = fn; }
 
 DiscoverySetup setupDiscovery(HWND owner, void (*showError)(const char* text)) {
@@ -49,6 +66,7 @@ DiscoverySetup setupDiscovery(HWND owner, void (*showError)(const char* text)) {
     showError("WSAStartup failed!!\n");
     return DiscoverySetup::NoDiscovery;
   }
+  socketsStarted = true;
   discoverySocket = socket(AF_INET, SOCK_DGRAM, 0);
   if (discoverySocket == INVALID_SOCKET) {
     showError("INVALID_SOCKET!!\n");
@@ -67,6 +85,7 @@ DiscoverySetup setupDiscovery(HWND owner, void (*showError)(const char* text)) {
       closesocket(discoverySocket);
       discoverySocket = INVALID_SOCKET;
       WSACleanup();
+      socketsStarted = false;
       return DiscoverySetup::NoDiscovery;
     }
     if (MessageBoxA(owner,
@@ -76,6 +95,7 @@ DiscoverySetup setupDiscovery(HWND owner, void (*showError)(const char* text)) {
       closesocket(discoverySocket);
       discoverySocket = INVALID_SOCKET;
       WSACleanup();
+      socketsStarted = false;
       MessageBoxA(owner,
                   "We cannot run the Tavo Findora and\nPrinter Setup Wizard simultaneously\n"
                   "Please run the printer wizard later.",
@@ -91,6 +111,7 @@ DiscoverySetup setupDiscovery(HWND owner, void (*showError)(const char* text)) {
       closesocket(discoverySocket);
       discoverySocket = INVALID_SOCKET;
       WSACleanup();
+      socketsStarted = false;
       return DiscoverySetup::NoDiscovery;
     }
   }

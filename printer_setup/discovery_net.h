@@ -21,6 +21,14 @@ extern CRITICAL_SECTION zaviInfoLock;  // initialised before any form exists
 extern SOCKET discoverySocket;
 extern std::atomic<int> bStopRecv;
 
+// Makes the table's lock (once per process) and clears the stop flag; the program calls it
+// before any form exists.
+void initDiscovery();
+// Closes the socket and ends Windows Sockets after the receive thread has been joined. The
+// process is ending, so the port goes back to the system either way; doing it here lets a
+// program run again in the same process (tests).
+void endDiscovery();
+
 // Result of the socket set-up made when the start page is created.
 enum class DiscoverySetup {
   Running,      // bound, table cleared, receive thread started

@@ -1,0 +1,37 @@
+#include "printer_setup/EndFrm.h"
+
+#include "printer_setup/wizcommon.h"
+
+using namespace vcl;
+
+TEndForm* EndForm = nullptr;
+
+TEndForm::TEndForm(TComponent* Owner) : TForm(Owner) {
+  SetFormClassName(StaticClassName());
+  VCL_HANDLER(TEndForm, FormShow);
+  VCL_HANDLER(TEndForm, FormClose);
+  VCL_HANDLER(TEndForm, Button1Click);
+  VCL_HANDLER(TEndForm, Button2Click);
+  VCL_HANDLER(TEndForm, Button3Click);
+  VCL_HANDLER(TEndForm, SpeedButton2Click);
+  VCL_FIELD(LblIP);
+  VCL_FIELD(LblPrn);
+  VCL_FIELD(CB_Default);
+  VCL_FIELD(SpeedButton2);
+  VCL_FIELD(Button1);
+  VCL_FIELD(Button2);
+  VCL_FIELD(Button3);
+  LoadFromResource("EndFrm.dfm");
+}
+
+void TEndForm::FormShow(TObject*) {}
+
+void TEndForm::FormClose(TObject*, TCloseAction&) {}
+
+void TEndForm::Button1Click(TObject*) {}
+
+void TEndForm::Button2Click(TObject*) { Close(); }
+
+void TEndForm::Button3Click(TObject*) { CloseWizard(); }
+
+void TEndForm::SpeedButton2Click(TObject*) {}

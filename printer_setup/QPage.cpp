@@ -1,0 +1,19 @@
+#include "printer_setup/QPage.h"
+
+#include "vcl/form_loader.h"
+
+using namespace vcl;
+
+TQRepPage* QRepPage = nullptr;
+
+TQRepPage::TQRepPage(TComponent* Owner) : TForm(Owner) {
+  SetFormClassName(StaticClassName());
+  // The report classes come with the report component; until they are registered the form
+  // stays empty, so the rest of the wizard still starts.
+  if (FindComponentClass("TQuickRep")) {
+    LoadFromResource("QPage.dfm");
+  } else {
+    SetName("QRepPage");
+    SetCaption("QRepPage");
+  }
+}

@@ -1,0 +1,99 @@
+#include "pravon_fixture.h"
+
+#include <cstring>
+#include <thread>
+
+#include "host/net.h"
+#include "host/root.h"
+#include "printer_setup/discovery_net.h"
+#include "vcl/forms.h"
+#include "win32/kernel32.h"
+#include "win32/user32.h"
+
+namespace pravon_test {
+
+void PravonTest::SetUp() {
+  SimHostTest::SetUp();
+  host::iniSet("winsock", "RedirectSends", "127.0.0.1");
+  setAdapters({{"127.0.0.1", "255.0.0.0"}});
+}
+
+void PravonTest::TearDown() {
+  app_.reset();  // ends the program (WM_QUIT) and joins its UI thread
+  vcl::ResetApplicationForTesting();
+  SimHostTest::TearDown();
+}
+
+void PravonTest::setAdapters(const std::vector<AdapterLine>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    host::iniSet("adapters", "adapter" + std::to_string(i + 1),
+                 "eth0,Test Ethernet Adapter," + lines[i].address + "," + lines[i].mask + ",");
+  host::net::reseed();
+}
+
+void PravonTest::startWizard(std::function<void()> beforeMain) {
+  app_ = std::make_unique<simhost::testing::UiThread>();
+  app_->start([beforeMain] {
+    if (beforeMain) beforeMain();
+    char commandLine[] = "";
+    return WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+  });
+  // The driver waits only for threads that have windows: wait until the program has one (or
+  // has ended), then until it is idle.
+  const DWORD tid = app_->threadId();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto hasWindows = [tid] {
+    for (DWORD t : win32::uiThreads())
+      if (t == tid) return true;
+    return false;
+  };
+  while (app_->running() && !hasWindows() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ui.waitIdle();
+}
+
+void PravonTest::startToStartPage() {
+  startWizard();
+  std::string boxes;
+  for (const auto& b : ui.openBoxes()) boxes += " [" + b.caption + ": " + b.text + "]";
+  ASSERT_TRUE(shown("MainForm")) << "the start page is not up; boxes:" << boxes << " failure: " << app().failure()
+                                 << " running: " << app().running() << " result: " << app().result().value_or(-1);
+}
+
+bool PravonTest::wizardEnded(std::chrono::milliseconds timeout) { return app_ && app_->join(timeout); }
+
+bool PravonTest::shown(const std::string& form) {
+  auto id = ui.findForm(form);
+  return id && ui.flag(*id, "Visible");
+}
+
+std::vector<std::string> PravonTest::filedServers() {
+  std::vector<std::string> out;
+  EnterCriticalSection(&zaviInfoLock);
+  for (int i = 0; i < MAX_NO_OF_ZAVI && zaviInfo[i].bFlag == 1; ++i) out.emplace_back(zaviInfo[i].zaviIP);
+  LeaveCriticalSection(&zaviInfoLock);
+  return out;
+}
+
+bool PravonTest::waitForServers(std::size_t count, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (filedServers().size() < count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void PravonTest::fileServer(const std::string& ip, const std::string& printer, std::uint32_t modelCode) {
+  BYTE data[NET_PACKET_SIZE] = {};
+  data[0] = NET_SERVICE_ID_ZAVI_INFO;
+  data[1] = NET_PACKET_TYPE_RES;
+  data[2] = static_cast<BYTE>(NET_CMD_ID_GETINFO);
+  for (int i = 0; i < 4; ++i) data[4 + i] = static_cast<BYTE>(modelCode >> (8 * i));
+  std::memcpy(data + ZAVI_PRINTER_OFFSET, printer.data(), printer.size() < 191 ? printer.size() : 191);
+  EnterCriticalSection(&zaviInfoLock);
+  fileZaviReply(zaviInfo, data, sizeof data, ip.c_str());
+  LeaveCriticalSection(&zaviInfoLock);
+}
+
+}  // namespace pravon_test

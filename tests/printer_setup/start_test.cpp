@@ -1,0 +1,199 @@
+// Pravon's start-up and start page, run in-process on the headless desktop: the forms, the
+// uninstall panel with the driver version and server address, and the page rules ("< Back",
+// every "Cancel" ending the program).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pravon_fixture.h"
+#include "printer_setup/portmon.h"
+#include "vcl/forms.h"
+#include "vcl/registry.h"
+#include "win32/advapi32.h"
+#include "win32/user32.h"
+#include "win32/winspool.h"
+
+namespace pravon_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Puts a port-monitor file into the system directory of the simulated PC.
+void writeSystemModule(const fs::path& root, bool nt, const std::string& stem, const std::string& exportLine) {
+  fs::path dir = root / "c" / "WINDOWS" / (nt ? "system32" : "SYSTEM");
+  fs::create_directories(dir);
+  std::ofstream out(dir / (stem + ".dll"));
+  out << "SIMHOST-MODULE 1\nname " << stem << "\nversion 1.0.0.22\n" << exportLine;
+}
+
+// Registers the monitor with the spooler, as an earlier run of the wizard would have.
+void registerMonitor(bool nt) {
+  MONITOR_INFO_2A info{};
+  info.pName = const_cast<LPSTR>(MONITOR_NAME);
+  info.pEnvironment = const_cast<LPSTR>(nt ? "Windows NT x86" : "Windows 4.0");
+  info.pDLLName = const_cast<LPSTR>(nt ? "zavimon.dll" : "lanmon.dll");
+  ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&info))) << "AddMonitorA " << GetLastError();
+}
+
+void storeServerAddress(const std::string& address) {
+  vcl::TRegistry reg;
+  reg.RootKey = HKEY_LOCAL_MACHINE;
+  ASSERT_TRUE(reg.OpenKey(MONITOR_KEY, true));
+  reg.WriteString(SERVER_ADDRESS_VALUE, address);
+}
+
+class StartTest : public PravonTest {
+ protected:
+  void reseedAs(host::WindowsVersion v) {
+    reseed(v);
+    host::iniSet("winsock", "RedirectSends", "127.0.0.1");
+    setAdapters({{"127.0.0.1", "255.0.0.0"}});
+  }
+};
+
+TEST_F(StartTest, CreatesTheSixteenFormsInOrderAndShowsOnlyTheStartPage) {
+  startToStartPage();
+  std::vector<std::string> names;
+  for (vcl::TCustomForm* f : vcl::Application->Forms()) names.push_back(f->GetName().str());
+  const std::vector<std::string> expected = {
+      "MainForm",       "ZaviWizard",      "PrnForm",    "PrnWizard",         "EndForm",          "QRepPage",
+      "FormNoPrn",      "FormHelpInstPrn", "BrowZaviForm", "FormServerIP",    "FormAskPrn",       "FormHelpWizAddPrn",
+      "FormHelpCDAddPrn", "FormHelpNetError", "FormHelpLex", "FormHelpLex98"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(vcl::Application->MainForm, vcl::Application->Forms().front());
+  EXPECT_EQ(ui.visibleForms(), std::vector<desktop::ElementId>{ui.form("MainForm")});
+  EXPECT_EQ(ui.text(ui.form("MainForm")), "Printer Sharing Server Setup Wizard Version 1.22");
+  EXPECT_EQ(vcl::Application->GetTitle().str(), "Tavo PRN WIZARD");
+  EXPECT_NE(FindWindowA("TApplication", "Tavo PRN WIZARD"), nullptr);
+  EXPECT_FALSE(ui.canInput(ui.control("MainForm", "BtnBack"))) << "\"< Back\" of the start page is disabled";
+}
+
+struct PanelCase {
+  const char* name;
+  host::WindowsVersion version;
+  bool monitor;              // registered with the spooler
+  std::string zavimonExport;  // contents after the header of system\zavimon.dll ("" = no file)
+  std::string lanmonExport;   // the same for lanmon.dll
+  std::string address;        // "Server Address" ("" = no value)
+  bool panel;
+  std::string version_text;
+  std::string ip;
+};
+
+class StartPanel : public StartTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(StartPanel, FollowsTheMonitorAndShowsVersionAndAddress) {
+  const PanelCase& c = GetParam();
+  const bool nt = c.version == host::WindowsVersion::WinXP || c.version == host::WindowsVersion::Win2000;
+  if (c.version != host::WindowsVersion::WinXP) reseedAs(c.version);
+  if (!c.zavimonExport.empty()) writeSystemModule(root(), nt, "zavimon", c.zavimonExport);
+  if (!c.lanmonExport.empty()) writeSystemModule(root(), nt, "lanmon", c.lanmonExport);
+  if (c.monitor) registerMonitor(nt);
+  if (!c.address.empty()) storeServerAddress(c.address);
+
+  startToStartPage();
+  EXPECT_EQ(visible("MainForm", "PanelUninstall"), c.panel);
+  EXPECT_EQ(caption("MainForm", "lblVer"), c.version_text);
+  EXPECT_EQ(caption("MainForm", "lblIP"), c.ip);
+}
+
+const std::string kVer = "export LanGetVersion returns 0x00010016\n";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartPanel,
+    ::testing::Values(
+        PanelCase{"NoMonitor", host::WindowsVersion::WinXP, false, "", "", "", false, "0", ""},
+        PanelCase{"NoMonitorButFileAndAddress", host::WindowsVersion::WinXP, false, kVer, "", "10.0.0.1", false,
+                  "65558", "10.0.0.1"},
+        PanelCase{"InstalledNT", host::WindowsVersion::WinXP, true, kVer, "", "192.168.1.20", true, "65558",
+                  "192.168.1.20"},
+        PanelCase{"FileWithoutExport", host::WindowsVersion::WinXP, true, "export Other returns 5\n", "", "", true,
+                  "0", ""},
+        PanelCase{"NTReadsZavimonNotLanmon", host::WindowsVersion::WinXP, true, "export Other returns 1\n", kVer, "",
+                  true, "0", ""},
+        PanelCase{"UnsignedVersion", host::WindowsVersion::WinXP, true, "export LanGetVersion returns 0xFFFFFFFF\n",
+                  "", "", true, "4294967295", ""},
+        PanelCase{"OlderFamilyReadsLanmon", host::WindowsVersion::Win98, true, kVer,
+                  "export LanGetVersion returns 7\n", "1.2.3.4", true, "7", "1.2.3.4"}),
+    [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
+
+TEST_F(StartTest, BackFromTheSearchPageRefreshesTheStartPage) {
+  writeSystemModule(root(), true, "zavimon", kVer);
+  startToStartPage();
+  EXPECT_FALSE(visible("MainForm", "PanelUninstall"));
+  click("MainForm", "BtnNext");
+  ASSERT_TRUE(shown("ZaviWizard"));
+  registerMonitor(true);  // as the search page's install step does
+  storeServerAddress("192.168.1.20");
+  click("ZaviWizard", "BtnBack");
+  EXPECT_FALSE(shown("ZaviWizard"));
+  EXPECT_TRUE(visible("MainForm", "PanelUninstall"));
+  EXPECT_EQ(caption("MainForm", "lblVer"), "65558");
+  EXPECT_EQ(caption("MainForm", "lblIP"), "192.168.1.20");
+}
+
+// Each route ends with a "Cancel" (or "Done") that must end the whole program, however deep.
+struct Route {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> clicks;  // form, control
+};
+
+class EndsTheProgram : public StartTest, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(EndsTheProgram, FromAnyPage) {
+  startToStartPage();
+  for (const auto& [form, control] : GetParam().clicks) {
+    ASSERT_TRUE(shown(form)) << form << " is not shown before clicking " << control;
+    click(form, control);
+  }
+  ASSERT_TRUE(wizardEnded()) << "the program is still running";
+  EXPECT_FALSE(app().exitedProcess());
+  EXPECT_EQ(app().result(), 0);
+  EXPECT_EQ(app().failure(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, EndsTheProgram,
+    ::testing::Values(
+        Route{"StartPageCancel", {{"MainForm", "Button1"}}},
+        Route{"SearchPageCancel", {{"MainForm", "BtnNext"}, {"ZaviWizard", "Button1"}}},
+        Route{"HelpCancel", {{"MainForm", "SpeedButton1"}, {"FormHelpInstPrn", "Button1"}}},
+        Route{"AddPrinterHelpCancel",
+              {{"MainForm", "SpeedButton1"},
+               {"FormHelpInstPrn", "RbWiz"},
+               {"FormHelpInstPrn", "BtnNext"},
+               {"FormHelpWizAddPrn", "Button1"}}},
+        Route{"CdHelpCancel",
+              {{"MainForm", "SpeedButton1"},
+               {"FormHelpInstPrn", "RbCD"},
+               {"FormHelpInstPrn", "BtnNext"},
+               {"FormHelpCDAddPrn", "Button1"}}}),
+    [](const ::testing::TestParamInfo<Route>& i) { return std::string(i.param.name); });
+
+TEST_F(StartTest, BackReturnsToTheOpeningPageWithItsChoice) {
+  startToStartPage();
+  click("MainForm", "SpeedButton1");
+  EXPECT_FALSE(enabled("FormHelpInstPrn", "BtnNext"));
+  click("FormHelpInstPrn", "RbWiz");
+  EXPECT_TRUE(visible("FormHelpInstPrn", "PanelWiz"));
+  EXPECT_FALSE(visible("FormHelpInstPrn", "PanelCD"));
+  click("FormHelpInstPrn", "BtnNext");
+  ASSERT_TRUE(shown("FormHelpWizAddPrn"));
+  click("FormHelpWizAddPrn", "BtnBack");
+  EXPECT_FALSE(shown("FormHelpWizAddPrn"));
+  ASSERT_TRUE(shown("FormHelpInstPrn"));
+  EXPECT_TRUE(visible("FormHelpInstPrn", "PanelWiz")) << "the page below stayed open and kept its choice";
+  click("FormHelpInstPrn", "BtnBack");
+  EXPECT_FALSE(shown("FormHelpInstPrn"));
+  // A new arrival starts without a choice.
+  click("MainForm", "SpeedButton1");
+  EXPECT_FALSE(enabled("FormHelpInstPrn", "BtnNext"));
+  EXPECT_FALSE(visible("FormHelpInstPrn", "PanelWiz"));
+  EXPECT_FALSE(ui.flag(ui.control("FormHelpInstPrn", "RbWiz"), "Checked"));
+}
+
+}  // namespace
+}  // namespace pravon_test
