@@ -538,7 +538,13 @@ void TControl::HandleInput(const desktop::Input& e) {
     case K::KeyDown:
     case K::KeyUp:
     case K::Char:
-      if (TCustomForm* f = ParentForm()) f->KeyInput(e);
+      if (TCustomForm* f = ParentForm()) {
+        // Keys go to the focus; a key aimed at another control that can take the focus
+        // moves it there first, as if the user had clicked into it.
+        auto* w = dynamic_cast<TWinControl*>(this);
+        if (w && w != f && w->CanFocus() && f->GetActiveControl() != w) w->FocusFromUser();
+        f->KeyInput(e);
+      }
       break;
     default:
       break;

@@ -296,6 +296,62 @@ TEST_F(VclUiTest, CloseOfAModalPageRunsItsOnCloseAndCaNoneKeepsItOpen) {
   EXPECT_EQ(log.get(), (std::vector<std::string>{"P1 OnClose", "P1 OnClose", "result 1"}));
 }
 
+// The activation rule: a form's OnActivate runs when it becomes the active form by being
+// shown or picked by the user; a modal page handing the activation back to its opener does
+// not activate the opener again.
+TEST_F(VclUiTest, OnActivateRunsOnRealActivationsOnlyNotWhenAModalPageCloses) {
+  std::atomic<int> mainAct{0}, pageAct{0}, pageDeact{0};
+  TSlotForm<0>* mainF = nullptr;
+  TSlotForm<1>* p1 = nullptr;
+  const char* dfm = R"(object %s: T%s
+  Caption = '%s'
+  OnActivate = FormActivate
+  OnDeactivate = FormDeactivate
+  object BtnOpen: TButton
+    OnClick = OpenClick
+  end
+  object BtnCancel: TButton
+    OnClick = CancelClick
+  end
+end
+)";
+  auto text = [&](const char* n) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, dfm, n, n, n);
+    return std::string(buf);
+  };
+  specs()[0] = {text("MainF"), [&](TCustomForm* f) {
+                  f->RegisterHandlerFn<TNotifyEvent>("FormActivate", [&](TObject*) { ++mainAct; });
+                  f->RegisterHandlerFn<TNotifyEvent>("FormDeactivate", [](TObject*) {});
+                  f->RegisterHandlerFn<TNotifyEvent>("OpenClick", [&](TObject*) { p1->ShowModal(); });
+                  f->RegisterHandlerFn<TNotifyEvent>("CancelClick", [&](TObject*) { mainF->Close(); });
+                }};
+  specs()[1] = {text("P1"), [&](TCustomForm* f) {
+                  f->RegisterHandlerFn<TNotifyEvent>("FormActivate", [&](TObject*) { ++pageAct; });
+                  f->RegisterHandlerFn<TNotifyEvent>("FormDeactivate", [&](TObject*) { ++pageDeact; });
+                  f->RegisterHandlerFn<TNotifyEvent>("OpenClick", [](TObject*) {});
+                  f->RegisterHandlerFn<TNotifyEvent>("CancelClick", [&](TObject*) { p1->Close(); });
+                }};
+  UiThread t([&] {
+    Application->CreateForm(mainF);
+    Application->CreateForm(p1);
+    Application->Run();
+    ResetApplicationForTesting();
+    return 0;
+  });
+  ASSERT_TRUE(waitForForm("MainF")) << t.failure();
+  EXPECT_EQ(mainAct, 1) << "the first show activates the main form";
+  for (int round = 1; round <= 2; ++round) {
+    ui.click(ui.control("MainF", "BtnOpen"));
+    EXPECT_EQ(pageAct, round);
+    ui.click(ui.control("P1", "BtnCancel"));
+    EXPECT_EQ(pageDeact, round);
+    EXPECT_EQ(mainAct, 1) << "closing the page hands the activation back without OnActivate";
+  }
+  ui.click(ui.control("MainF", "BtnCancel"));
+  ASSERT_TRUE(t.join());
+}
+
 // ---- timers in nested loops ----
 
 TEST_F(VclUiTest, TimersFireInsideModalLoopsAndMessageBoxes) {
