@@ -244,6 +244,13 @@ void unregisterRundllEntry(const std::string& dll, const std::string& entry) {
   s.rundll.erase(lower(withExtension(dll, ".dll")) + "," + lower(entry));
 }
 
+RundllEntry rundllEntry(const std::string& dll, const std::string& entry) {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  auto it = s.rundll.find(lower(withExtension(dll, ".dll")) + "," + lower(entry));
+  return it == s.rundll.end() ? RundllEntry() : it->second;
+}
+
 std::vector<std::string> splitCommandLine(const std::string& text) {
   std::vector<std::string> out;
   size_t i = 0, n = text.size();

@@ -65,6 +65,8 @@ void setRasDialer(RasDialer dialer);  // an empty function removes it
 using RundllEntry = std::function<std::uint32_t(const std::string& arguments)>;
 void registerRundllEntry(const std::string& dll, const std::string& entry, RundllEntry handler);
 void unregisterRundllEntry(const std::string& dll, const std::string& entry);
+// The entry registered for that DLL and entry name; empty when none.
+RundllEntry rundllEntry(const std::string& dll, const std::string& entry);
 
 // Starts a program: 0, or the Windows error of the start (2 for an unknown program).
 std::uint32_t startProgram(const std::string& commandLine, int showCommand);

@@ -5,6 +5,7 @@
 #include "host/root.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
+#include "vcl/sysdialogs.h"
 #include "win32/modules.h"
 #include "win32/user32.h"
 
@@ -79,7 +80,10 @@ void TApplication::SetTitle(const AnsiString& t) {
 
 AnsiString TApplication::GetExeName() const { return AnsiString(programFileName()); }
 
-void TApplication::Initialize() { GetHandle(); }
+void TApplication::Initialize() {
+  GetHandle();
+  RegisterSystemDialogs();
+}
 
 void TApplication::FormCreated(TCustomForm* f) { forms_.push_back(f); }
 
@@ -105,6 +109,7 @@ void TApplication::Run() {
       HandleException(this, e);
     }
   }
+  FinishSystemDialogs();
 }
 
 void TApplication::Terminate() {

@@ -708,6 +708,11 @@ void setEntryDialogHandler(EntryDialogHandler handler) {
   dialogHook().handler = std::move(handler);
 }
 
+EntryDialogHandler entryDialogHandler() {
+  std::lock_guard<std::mutex> g(dialogHook().mu);
+  return dialogHook().handler;
+}
+
 DWORD dialEntry(const std::string& entryName, HRASCONN* connection) {
   HRASCONN h = 0;
   DWORD r = guarded([&]() -> DWORD { return startDial(entryName, nullptr, true, &h); });

@@ -309,6 +309,7 @@ struct EntryDialogRequest {
 };
 using EntryDialogHandler = std::function<DWORD(const EntryDialogRequest&)>;
 void setEntryDialogHandler(EntryDialogHandler handler);  // an empty function removes it
+EntryDialogHandler entryDialogHandler();                 // the handler set now; empty when none
 
 // Starts a dial of an entry with its stored dial parameters and no notifier, as the system's
 // dial-up program does ("rasphone.exe -d"). Returns 0 or the RasDialA error.
