@@ -35,6 +35,9 @@
 #include "vcl/classes.h"
 #include "vcl/controls.h"
 #include "vcl/graphics.h"
+// As the library's headers bring the Windows API with them.
+#include "win32/kernel32.h"
+#include "win32/user32.h"
 
 namespace desktop { struct Input; }
 
