@@ -24,3 +24,42 @@ int sendBurst(const std::vector<std::string>& fromIps, const Bytes& datagram, in
               std::uint16_t toPort = 9999);
 
 }  // namespace pravon_test
+
+namespace pravon_test {
+
+// A child process started without a shell, ended (SIGTERM) and reaped with the object.
+class ChildProcess {
+ public:
+  // `env` entries ("NAME=value") are added to the test's own environment.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {});
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  bool started() const { return pid_ > 0; }
+  int pid() const { return pid_; }
+  // Waits (real time) for the process to end; its exit code, or -1 on time-out or a signal.
+  int wait(int timeoutMs);
+  bool running();
+
+ private:
+  int pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+// Holds UDP port `port` on all local addresses with a plain socket, as another program would.
+class PortHolder {
+ public:
+  explicit PortHolder(std::uint16_t port = 9999);
+  ~PortHolder();
+  PortHolder(const PortHolder&) = delete;
+  PortHolder& operator=(const PortHolder&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace pravon_test

@@ -1,0 +1,132 @@
+// Pravon against other processes of the same simulated PC: a second copy of the program, the
+// maker's finder tool holding the discovery port, and a port held by some other program.
+// The wizard under test runs in-process; the others are real processes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "host/clock.h"
+#include "pravon_fixture.h"
+#include "vcl/forms.h"
+#include "win32/user32.h"
+#include "zavi_peer.h"
+
+namespace pravon_test {
+namespace {
+
+class ProcessTest : public PravonTest {
+ protected:
+  std::vector<std::string> simPcEnv() const {
+    return {"SIMHOST_ROOT=" + root().string(), "SIMHOST_DESKTOP=headless"};
+  }
+  // Waits (real time) until a window titled `title` of another process is listed.
+  static bool waitForWindow(const char* title) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!FindWindowA(nullptr, title)) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+};
+
+TEST_F(ProcessTest, SecondCopyBringsTheFirstToTheFrontAndExits) {
+  startToStartPage();
+  const HWND appWindow = vcl::Application->Handle();
+  const auto before = ui.desktop().foregroundHistory().size();
+
+  ChildProcess second(PRAVON_EXE, {}, simPcEnv());
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.wait(20000), 0);
+  ASSERT_TRUE(ui.waitIdle());
+
+  const auto history = ui.desktop().foregroundHistory();
+  ASSERT_GT(history.size(), before) << "the running copy was not brought to the front";
+  EXPECT_EQ(history.back(), appWindow);
+  EXPECT_TRUE(shown("MainForm"));
+  EXPECT_EQ(ui.visibleForms().size(), 1u) << "the second copy showed nothing here";
+}
+
+TEST_F(ProcessTest, FindoraClosedOnYesAndDiscoveryWorks) {
+  ChildProcess finder(FAKE_FINDER, {}, simPcEnv());
+  ASSERT_TRUE(finder.started());
+  ASSERT_TRUE(waitForWindow("Findora"));
+
+  startWizard();
+  auto box = ui.topBox();
+  ASSERT_TRUE(box) << "no question about Findora";
+  EXPECT_EQ(box->caption, "Information");
+  EXPECT_EQ(box->text,
+            "Please close the Tavo Findora utility\nbefore running the Printer Setup Wizard utility.\n"
+            " Do you want to close the Tavo Findora utility now?");
+  EXPECT_EQ(box->buttons, "YesNo");
+  EXPECT_EQ(box->icon, "Question");
+  EXPECT_TRUE(ui.visibleForms().empty()) << "the question comes before any page";
+
+  // The wizard gives the finder a second to go; let that second last until it has gone.
+  int finderExit = -2;
+  host::Clock::instance().schedule(ui.now() + 1, [&] { finderExit = finder.wait(10000); });
+  ui.answerBox(IDYES);
+  EXPECT_EQ(finderExit, 0) << "the finder did not quit on WM_CLOSE";
+  ASSERT_TRUE(shown("MainForm"));
+  EXPECT_TRUE(ui.openBoxes().empty());
+
+  click("MainForm", "BtnNext");
+  ASSERT_TRUE(sendFrom("127.0.0.7", replyDatagram(0x00010000, "Epson LQ-300")));
+  ASSERT_TRUE(waitForServers(1)) << "the wizard does not receive on port 9999";
+  ui.runFor(1000);
+  EXPECT_EQ(caption("ZaviWizard", "LblIP"), "127.0.0.7");
+}
+
+TEST_F(ProcessTest, FindoraKeptOnNoEndsTheProgramBeforeAnyPage) {
+  ChildProcess finder(FAKE_FINDER, {}, simPcEnv());
+  ASSERT_TRUE(finder.started());
+  ASSERT_TRUE(waitForWindow("Findora"));
+
+  startWizard();
+  ASSERT_TRUE(ui.topBox());
+  ui.answerBox(IDNO);
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "Information");
+  EXPECT_EQ(box->text,
+            "We cannot run the Tavo Findora and\nPrinter Setup Wizard simultaneously\nPlease run the printer "
+            "wizard later.");
+  EXPECT_EQ(box->buttons, "OK");
+  EXPECT_EQ(box->icon, "Question");
+  ui.answerBox(IDOK);
+
+  ASSERT_TRUE(wizardEnded());
+  EXPECT_TRUE(app().exitedProcess());
+  EXPECT_EQ(app().result(), 0);
+  EXPECT_EQ(vcl::Application->Forms().size(), 1u) << "no form after the start page was made";
+  EXPECT_TRUE(ui.visibleForms().empty());
+  EXPECT_TRUE(finder.running()) << "the finder was left alone";
+}
+
+TEST_F(ProcessTest, PortTakenWithoutFindoraRunsOnWithoutDiscovery) {
+  PortHolder other;
+  ASSERT_TRUE(other.held()) << "UDP port 9999 is in use on this machine";
+  startWizard();
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "Error");
+  EXPECT_EQ(box->text, "Bind failed!!\n");
+  EXPECT_EQ(box->buttons, "OK");
+  EXPECT_EQ(box->icon, "");
+  ui.answerBox(IDOK);
+  ASSERT_TRUE(shown("MainForm"));
+
+  click("MainForm", "BtnNext");
+  ui.runFor(1000);
+  EXPECT_TRUE(visible("ZaviWizard", "PanelNotFound"));
+  EXPECT_TRUE(filedServers().empty());
+  click("ZaviWizard", "Button1");
+  ASSERT_TRUE(wizardEnded());
+  EXPECT_EQ(app().result(), 0);
+}
+
+}  // namespace
+}  // namespace pravon_test

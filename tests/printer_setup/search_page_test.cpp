@@ -1,0 +1,232 @@
+// The server search page on the headless desktop and the virtual clock: which server a tick
+// shows, the subnet mark, the not-found panel and the 301 working ticks of one arming. Replies
+// are filed straight into the table (as the receive thread files them) or sent as real
+// datagrams over loopback.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pravon_fixture.h"
+#include "printer_setup/Zaviwiz.h"
+#include "vcl/controls.h"
+#include "zavi_peer.h"
+
+namespace pravon_test {
+namespace {
+
+class SearchPage : public PravonTest {
+ protected:
+  void openSearchPage() {
+    startToStartPage();
+    click("MainForm", "BtnNext");
+    ASSERT_TRUE(shown("ZaviWizard"));
+  }
+  // One timer tick of the page (its interval is one second).
+  void tick() { ui.runFor(1000); }
+  std::string shownIP() { return caption("ZaviWizard", "LblIP"); }
+  bool notFound() { return visible("ZaviWizard", "PanelNotFound"); }
+  bool red() { return ui.integer(ui.control("ZaviWizard", "LblIP"), "Font.Color") == vcl::clRed; }
+  bool warning() { return visible("ZaviWizard", "SB_ERROR"); }
+};
+
+TEST_F(SearchPage, FreshVisitIsSearchingUntilTheFirstTick) {
+  openSearchPage();
+  EXPECT_EQ(shownIP(), "");
+  EXPECT_FALSE(enabled("ZaviWizard", "BtnNext"));
+  EXPECT_FALSE(notFound());
+  EXPECT_EQ(ui.text(ui.form("ZaviWizard")), "Driver Installation ");
+}
+
+TEST_F(SearchPage, NoReplyShowsNotFoundAndALateReplyReplacesIt) {
+  openSearchPage();
+  tick();
+  EXPECT_TRUE(notFound());
+  EXPECT_FALSE(enabled("ZaviWizard", "BtnNext"));
+
+  ASSERT_TRUE(sendFrom("127.0.0.5", replyDatagram(0x00020000, "HP LaserJet 1100", "ignored")));
+  ASSERT_TRUE(waitForServers(1));
+  tick();
+  EXPECT_FALSE(notFound());
+  EXPECT_EQ(shownIP(), "127.0.0.5");
+  EXPECT_EQ(caption("ZaviWizard", "LblProduct"), "KR310");
+  EXPECT_EQ(caption("ZaviWizard", "LblPrinter"), "HP LaserJet 1100");
+  EXPECT_TRUE(enabled("ZaviWizard", "BtnNext"));
+  EXPECT_EQ(ui.text(ui.form("ZaviWizard"), "ActiveControl"), "BtnNext");
+}
+
+TEST_F(SearchPage, OwnRequestsAndForeignDatagramsFileNothing) {
+  openSearchPage();  // the page's own broadcasts came back to its port
+  ASSERT_TRUE(sendFrom("127.0.0.6", {13, 22, 31, 0, 0, 0, 1, 0}));
+  tick();
+  EXPECT_TRUE(filedServers().empty());
+  EXPECT_TRUE(notFound());
+}
+
+// Servers filed before each tick, and the address that tick shows ("" = not found).
+struct Step {
+  std::vector<std::pair<std::string, std::string>> file;  // address, printer
+  std::string shown;
+};
+struct ChoiceCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+class SearchChoice : public SearchPage, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(SearchChoice, EachTickChoosesAfresh) {
+  openSearchPage();
+  int n = 0;
+  for (const Step& s : GetParam().steps) {
+    for (const auto& [ip, printer] : s.file) fileServer(ip, printer);
+    tick();
+    ++n;
+    EXPECT_EQ(shownIP(), s.shown) << "tick " << n;
+    EXPECT_EQ(notFound(), s.shown.empty()) << "tick " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchChoice,
+    ::testing::Values(
+        ChoiceCase{"PrinterLessFirstThenOneWithAPrinter",
+                   {{{{"127.0.0.11", ""}}, "127.0.0.11"}, {{{"127.0.0.12", "Epson LQ-300"}}, "127.0.0.12"}}},
+        ChoiceCase{"TwoWithPrintersTheFirstStays",
+                   {{{{"127.0.0.21", "Epson LQ-300"}, {"127.0.0.22", "HP DeskJet 840C"}}, "127.0.0.21"},
+                    {{}, "127.0.0.21"}}},
+        ChoiceCase{"PrinterAfterTwoWithout",
+                   {{{{"127.0.0.31", ""}, {"127.0.0.32", ""}, {"127.0.0.33", "Canon BJC-80"}}, "127.0.0.33"}}},
+        ChoiceCase{"NothingThenSomething", {{{}, ""}, {{}, ""}, {{{"127.0.0.41", ""}}, "127.0.0.41"}}}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SearchPage, FullTableWithoutPrintersShowsRecordZero) {
+  openSearchPage();
+  for (int i = 0; i < 255; ++i) fileServer("10.1.0." + std::to_string(i + 1), "");
+  fileServer("10.1.1.1", "dropped: the table is full");
+  tick();
+  EXPECT_EQ(shownIP(), "10.1.0.1");
+  EXPECT_EQ(caption("ZaviWizard", "LblPrinter"), "");
+}
+
+struct MarkCase {
+  const char* name;
+  std::vector<AdapterLine> adapters;
+  std::string server;
+  bool red;
+};
+
+class SubnetMark : public SearchPage, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(SubnetMark, RedWithTheWarningButtonOutsideEveryLocalSubnet) {
+  const MarkCase& c = GetParam();
+  setAdapters(c.adapters);
+  openSearchPage();
+  fileServer(c.server, "Epson LQ-300");
+  tick();
+  EXPECT_EQ(shownIP(), c.server);
+  EXPECT_EQ(red(), c.red);
+  EXPECT_EQ(warning(), c.red);
+  if (!c.red) {
+    EXPECT_EQ(ui.integer(ui.control("ZaviWizard", "LblIP"), "Font.Color"), vcl::clWindowText);
+  }
+  EXPECT_TRUE(ui.openBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubnetMark,
+    ::testing::Values(MarkCase{"SameSubnet", {{"192.168.1.10", "255.255.255.0"}}, "192.168.1.5", false},
+                      MarkCase{"OtherSubnet", {{"192.168.1.10", "255.255.255.0"}}, "10.0.0.5", true},
+                      MarkCase{"SecondAddressMatches",
+                               {{"192.168.1.10", "255.255.255.0"}, {"10.0.0.1", "255.0.0.0"}}, "10.0.0.5", false},
+                      MarkCase{"ZeroMaskIsIgnored", {{"192.168.1.10", "0.0.0.0"}}, "192.168.1.5", true},
+                      MarkCase{"AllOnesMaskIsIgnored", {{"192.168.1.10", "255.255.255.255"}}, "192.168.1.10", true},
+                      MarkCase{"ZeroAddressIsIgnored", {{"0.0.0.0", "0.0.0.0"}}, "192.168.1.5", true}),
+    [](const ::testing::TestParamInfo<MarkCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SearchPage, UnconvertibleAddressIsReportedAndMarkedRed) {
+  openSearchPage();
+  fileServer("255.255.255.255", "");
+  tick();
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "Tavo PRN WIZARD");
+  EXPECT_EQ(box->text, "inet_addr() error!");
+  EXPECT_EQ(box->buttons, "OK");
+  ui.answerBox(IDOK);
+  EXPECT_TRUE(red());
+  EXPECT_TRUE(warning());
+}
+
+// Ticks of one arming: the 301st still works, later ones change nothing.
+class TickLimit : public SearchPage, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TickLimit, OnlyThe301WorkingTicksShowAServer) {
+  const int quietTicks = GetParam();
+  openSearchPage();
+  ui.runFor(static_cast<host::Millis>(quietTicks) * 1000);
+  EXPECT_EQ(dwTimerCount, static_cast<DWORD>(quietTicks));
+  fileServer("127.0.0.50", "Epson LQ-300");
+  tick();
+  const bool working = quietTicks < 301;
+  EXPECT_EQ(shownIP(), working ? "127.0.0.50" : "");
+  EXPECT_EQ(notFound(), !working);
+  EXPECT_EQ(dwTimerCount, static_cast<DWORD>(working ? quietTicks + 1 : 301));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, TickLimit, ::testing::Values(299, 300, 301));
+
+TEST_F(SearchPage, SecondVisitEmptiesLabelsAndTableButKeepsTheMarkUntilTheFirstTick) {
+  setAdapters({{"192.168.1.10", "255.255.255.0"}});
+  openSearchPage();
+  fileServer("10.0.0.5", "Epson LQ-300");
+  tick();
+  ASSERT_TRUE(red());
+  click("ZaviWizard", "BtnBack");
+  EXPECT_FALSE(shown("ZaviWizard"));
+  EXPECT_EQ(dwTimerCount, 0u);
+
+  click("MainForm", "BtnNext");
+  EXPECT_EQ(shownIP(), "");
+  EXPECT_EQ(caption("ZaviWizard", "LblPrinter"), "");
+  EXPECT_FALSE(enabled("ZaviWizard", "BtnNext"));
+  EXPECT_TRUE(filedServers().empty());
+  EXPECT_TRUE(red());
+  EXPECT_TRUE(warning());
+  tick();
+  EXPECT_TRUE(notFound());
+  EXPECT_EQ(dwTimerCount, 1u) << "a new run of working ticks";
+}
+
+TEST_F(SearchPage, WarningOpensTheNetworkHelpWhileTheTicksGoOn) {
+  setAdapters({{"192.168.1.10", "255.255.255.0"}});
+  openSearchPage();
+  fileServer("10.0.0.5", "");
+  tick();
+  click("ZaviWizard", "SB_ERROR");
+  ASSERT_TRUE(shown("FormHelpNetError"));
+  fileServer("10.0.0.6", "Epson LQ-300");
+  tick();
+  EXPECT_EQ(shownIP(), "10.0.0.6") << "the page below goes on updating";
+  click("FormHelpNetError", "BtnBack");
+  EXPECT_FALSE(shown("FormHelpNetError"));
+  EXPECT_TRUE(shown("ZaviWizard"));
+}
+
+TEST_F(SearchPage, MoreStopsTheTimerAndBackOnTheListRestartsIt) {
+  openSearchPage();
+  tick();
+  click("ZaviWizard", "BtnMore");
+  ASSERT_TRUE(shown("BrowZaviForm"));
+  EXPECT_EQ(dwTimerCount, 0u);
+  fileServer("127.0.0.60", "");
+  tick();
+  EXPECT_EQ(dwTimerCount, 0u) << "no tick while the list is open";
+  click("BrowZaviForm", "BtnBack");
+  tick();
+  EXPECT_EQ(shownIP(), "127.0.0.60");
+  EXPECT_EQ(dwTimerCount, 1u);
+}
+
+}  // namespace
+}  // namespace pravon_test
