@@ -1,0 +1,138 @@
+// The end page's logic: the default printer per Windows family, the test page's printer entry
+// and its texts.
+#include <gtest/gtest.h>
+
+#include "logic_fixture.h"
+#include "printer_setup/endpage.h"
+#include "vcl/classes.h"
+#include "win32/faults.h"
+#include "win32/modules.h"
+
+namespace pravon_logic {
+namespace {
+
+using host::WindowsVersion;
+
+constexpr const char* kLexmark = "Lexmark Optra E312";
+
+class DefaultPrinter : public LogicTest, public ::testing::WithParamInterface<WindowsVersion> {
+ protected:
+  void SetUp() override { startPc(GetParam()); }
+};
+
+TEST_P(DefaultPrinter, BecomesTheDefaultTheFamilysWay) {
+  ASSERT_EQ(winspool::defaultPrinter(), "HP LaserJet 4050 Series PCL");
+  MakeDefaultPrinter(kLexmark);
+  EXPECT_EQ(winspool::defaultPrinter(), kLexmark);
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(winspool::openHandleCount(), 0);
+  EXPECT_EQ(win32::loadedModuleCount(), 0);
+  if (nt()) {
+    // Through winspool.drv's ordinal 202, no printer opened.
+    EXPECT_EQ(win32::faults::calls("SetDefaultPrinterA"), 1);
+    EXPECT_EQ(win32::faults::calls("OpenPrinterA"), 0);
+  } else {
+    EXPECT_EQ(win32::faults::calls("SetDefaultPrinterA"), 0);
+    EXPECT_EQ(win32::faults::calls("SetPrinterA"), 1);
+    EXPECT_EQ(win32::faults::calls("ClosePrinter"), 1);
+  }
+}
+
+TEST_P(DefaultPrinter, OlderFamilyFailuresAreReportedAndChangeNothing) {
+  if (nt()) GTEST_SKIP() << "the NT family reports nothing";
+  struct Row {
+    const char* function;
+    int failOnCall;
+    const char* notice;
+  } rows[] = {
+      {"OpenPrinterA", 1, "OpenPrinter Failed!"},
+      {"GetPrinterA", 1, "EnumPrinters Failed!!"},
+      {"GetPrinterA", 2, "GetPrinter Falied!!"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.function << " call " << r.failOnCall);
+    win32::faults::clear();
+    prompts.shown.clear();
+    int seen = 0;
+    std::string function = r.function;
+    int failOn = r.failOnCall;
+    win32::faults::onCall(function, [&seen, function, failOn] {
+      if (++seen == failOn) win32::faults::fail(function, ERROR_ACCESS_DENIED);
+    });
+    MakeDefaultPrinter(kLexmark);
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{r.notice});
+    EXPECT_EQ(winspool::defaultPrinter(), "HP LaserJet 4050 Series PCL");
+    EXPECT_EQ(winspool::openHandleCount(), 0);
+  }
+}
+
+TEST_P(DefaultPrinter, NtFamilyPassesEvenAnEmptyName) {
+  if (!nt()) GTEST_SKIP() << "NT family only";
+  MakeDefaultPrinter("");
+  EXPECT_EQ(win32::faults::calls("SetDefaultPrinterA"), 1);
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, DefaultPrinter, ::testing::Values(WindowsVersion::WinXP, WindowsVersion::Win98),
+                         [](const auto& info) { return std::string(familyName(info.param)); });
+
+TEST(TestPagePrinter, EntryPerFamily) {
+  vcl::TStringList nt;
+  nt.Add("HP LaserJet 4050 Series PCL");
+  nt.Add("Lexmark Optra E312");
+  EXPECT_EQ(TestPagePrinterIndex(nt, "Lexmark Optra E312", true), 1);
+  EXPECT_EQ(TestPagePrinterIndex(nt, "lexmark optra e312", true), -1);  // case counts
+
+  vcl::TStringList old;
+  old.Add("HP LaserJet 4050 Series PCL on LPT1:");
+  old.Add("Lexmark Optra E312 on LPT1:");
+  old.Add("HP LaserJet 4050 Series PCL on Remote Port");
+  EXPECT_EQ(TestPagePrinterIndex(old, "HP LaserJet 4050 Series PCL", false), 2);
+  EXPECT_EQ(TestPagePrinterIndex(old, "Lexmark Optra E312", false), -1);  // not on the remote port
+  EXPECT_EQ(TestPagePrinterIndex(old, "HP LaserJet 4050 Series PCL", true), -1);
+}
+
+TEST(TestPageTexts, EveryLabelAndValueInOrder) {
+  TestPageValues v = MakeTestPageValues("192.168.1.20", "HP LaserJet 4050 Series PCL", "OFFICE-PC", 0xFFFFFFFFu);
+  EXPECT_EQ(v.LblWizVer, "1000");
+  EXPECT_EQ(v.LblDrvVer, "4294967295");
+  EXPECT_EQ(TestPageTexts(v), (std::vector<std::string>{
+                                  "Printer Sharing Test Page",
+                                  "Congratulations !",
+                                  "If you can read this message, you have correctly installed the printer sharing driver",
+                                  "and the configurations are appropriate. ",
+                                  "The information below describes your printer sharing server setting and printer setting.",
+                                  "Server IP Adderss:",
+                                  "192.168.1.20",
+                                  "Printer:",
+                                  "HP LaserJet 4050 Series PCL",
+                                  "Computer Name:",
+                                  "OFFICE-PC",
+                                  "Wizard Version:",
+                                  "1000",
+                                  "Driver Version:",
+                                  "4294967295",
+                                  "This is the end of the printer test page",
+                              }));
+  EXPECT_EQ(MakeTestPageValues("", "", "", 0).LblDrvVer, "0");
+}
+
+TEST(EndPageColour, NavyInsideRedOutside) {
+  EXPECT_EQ(ServerAddressColour(1), 0x800000);
+  EXPECT_EQ(ServerAddressColour(0), 0x0000FF);
+}
+
+class ComputerName : public LogicTest {
+ protected:
+  void SetUp() override { startPc(WindowsVersion::WinXP); }
+};
+
+TEST_F(ComputerName, ReadOrEmpty) {
+  EXPECT_FALSE(TestPageComputerName().IsEmpty());
+  EXPECT_LE(TestPageComputerName().Length(), 15);
+  win32::faults::fail("GetComputerNameA", ERROR_ACCESS_DENIED);
+  EXPECT_EQ(TestPageComputerName(), "");
+}
+
+}  // namespace
+}  // namespace pravon_logic
