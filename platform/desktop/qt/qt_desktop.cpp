@@ -161,6 +161,12 @@ bool textWidget(QWidget* w) {
 
 const char* kElementProperty = "simhostElement";
 
+// Raises and activates a window; the offscreen platform only activates.
+void toFront(QWidget* w) {
+  if (QGuiApplication::platformName() != "offscreen") w->raise();
+  w->activateWindow();
+}
+
 }  // namespace
 
 struct Element {
@@ -588,7 +594,7 @@ void QtDesktop::Impl::applyGeometry(Element& e) {
     FrameMetrics m = frameMetrics(style);
     int cw = std::max(1, wd - m.width()), ch = std::max(1, ht - m.height());
     f->programmaticResize = true;
-    if (style == 1 || style == 3 || style == 4) f->setFixedSize(cw, ch);
+    if (style != 2 && style != 5) f->setFixedSize(cw, ch);  // only sizeable frames resize
     else {
       f->setMinimumSize(0, 0);
       f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -845,8 +851,7 @@ void QtDesktop::Impl::apply(Element& e, const std::string& p, const Value& v) {
         auto* f = static_cast<FormWindow*>(w);
         if (v.asBool() && f->isVisible() && !f->isActiveWindow()) {
           f->expectActivation = true;
-          f->raise();
-          f->activateWindow();
+          toFront(f);
         }
       } else if (p == "WindowState") {
         int s = enumValue(v, {"wsNormal", "wsMinimized", "wsMaximized"}, 0);
@@ -1098,8 +1103,7 @@ void QtDesktop::Impl::showForm(Element& e, bool visible) {
   e.shotPending = !shotDir.empty();
   f->expectActivation = true;
   f->show();
-  f->raise();
-  f->activateWindow();
+  toFront(f);
   QVariant pending = f->property("simhostFocus");
   if (pending.isValid()) {
     f->setProperty("simhostFocus", QVariant());
@@ -1209,8 +1213,7 @@ void QtDesktop::Impl::showBox(Element& e) {
     };
   }
   box->show();
-  box->raise();
-  box->activateWindow();
+  toFront(box);
 }
 
 void QtDesktop::Impl::answerBox(ElementId id, int answer) {
@@ -1398,8 +1401,7 @@ void QtDesktop::windowChanged(HWND hwnd, WindowEvent event, std::int64_t value) 
       case WindowEvent::BroughtToTop:
         if (f->isMinimized()) f->showNormal();
         f->expectActivation = true;
-        f->raise();
-        f->activateWindow();
+        toFront(f);
         break;
       default:
         break;
@@ -1482,6 +1484,11 @@ bool QtDesktop::painted(ElementId form) const {
 }
 
 std::vector<std::string> QtDesktop::screenshots() const { return impl_->shots; }
+
+QWidget* QtDesktop::widget(ElementId id) const {
+  Element* e = impl_->find(id);
+  return e ? e->widget.data() : nullptr;
+}
 
 QtDesktop* current() { return g_current; }
 

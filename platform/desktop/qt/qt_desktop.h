@@ -13,6 +13,8 @@
 
 #include "desktop/desktop.h"
 
+class QWidget;
+
 namespace desktop::qt {
 
 class QtDesktop : public Desktop {
@@ -52,6 +54,8 @@ class QtDesktop : public Desktop {
   bool painted(ElementId form) const;
   // Names of the screenshot files written so far (SIMHOST_SCREENSHOTS).
   std::vector<std::string> screenshots() const;
+  // The widget that shows an element (the window of a form or box), or null.
+  QWidget* widget(ElementId id) const;
 
   struct Impl;
 

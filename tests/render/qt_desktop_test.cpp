@@ -1,0 +1,428 @@
+// The Qt desktop driven through the Desktop interface alone, offscreen: windows and controls
+// take what the class library publishes, and what a person does comes back as input records.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "desktop/qt/qt_desktop.h"
+#include "support/sim_host_test.h"
+#include "win32/user32.h"
+
+namespace {
+
+using desktop::ElementId;
+using desktop::Input;
+using desktop::InputKind;
+using desktop::Value;
+namespace fs = std::filesystem;
+
+LRESULT CALLBACK plainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+class QtDesktopTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    dir_ = new fs::path(simhost::testing::makeTempDir("qt-desktop"));
+    setenv("SIMHOST_ROOT", (*dir_ / "root").c_str(), 1);
+    setenv("SIMHOST_SCREENSHOTS", (*dir_ / "shots").c_str(), 1);
+    auto d = std::make_unique<desktop::qt::QtDesktop>();
+    qt_ = d.get();
+    desktop::install(std::move(d));
+    unsetenv("SIMHOST_SCREENSHOTS");
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = plainProc;
+    wc.lpszClassName = "QtDesktopTestWindow";
+    RegisterClassA(&wc);
+  }
+  static void TearDownTestSuite() {
+    desktop::install(nullptr);
+    qt_ = nullptr;
+    fs::remove_all(*dir_);
+    delete dir_;
+  }
+  void SetUp() override {
+    hwnd_ = CreateWindowExA(0, "QtDesktopTestWindow", "test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                            nullptr, nullptr);
+    ASSERT_NE(hwnd_, nullptr);
+  }
+  void TearDown() override {
+    for (ElementId id : made_) qt_->destroy(id);
+    qt_->processEvents();
+    drain();
+    DestroyWindow(hwnd_);
+  }
+
+  ElementId make(ElementId parent, const std::string& kind, const std::string& name,
+                 std::initializer_list<std::pair<const char*, Value>> props = {}) {
+    ElementId id = qt_->create(parent, kind, name, hwnd_);
+    if (parent == 0) made_.push_back(id);
+    for (auto& [p, v] : props) qt_->set(id, p, v);
+    return id;
+  }
+  ElementId form(std::initializer_list<std::pair<const char*, Value>> props = {}) {
+    ElementId f = make(0, "TTestForm", "TestForm",
+                       {{"Left", 10}, {"Top", 20}, {"Width", 400}, {"Height", 300}, {"Caption", "Test form"}});
+    for (auto& [p, v] : props) qt_->set(f, p, v);
+    return f;
+  }
+  void show(ElementId f) {
+    qt_->set(f, "Visible", true);
+    qt_->processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_->widget(f)));
+  }
+  template <class T = QWidget>
+  T* w(ElementId id) {
+    return qobject_cast<T*>(qt_->widget(id));
+  }
+  // The input records posted to the test window since the last call.
+  std::vector<Input> drain() {
+    qt_->processEvents();
+    std::vector<Input> out;
+    MSG msg;
+    while (PeekMessageA(&msg, hwnd_, desktop::WM_DESKTOP_INPUT, desktop::WM_DESKTOP_INPUT, PM_REMOVE))
+      if (auto in = desktop::takeInput(static_cast<std::uint64_t>(msg.wParam))) out.push_back(*in);
+    return out;
+  }
+
+  static desktop::qt::QtDesktop* qt_;
+  static fs::path* dir_;
+  HWND hwnd_ = nullptr;
+  std::vector<ElementId> made_;
+};
+
+desktop::qt::QtDesktop* QtDesktopTest::qt_ = nullptr;
+fs::path* QtDesktopTest::dir_ = nullptr;
+
+TEST_F(QtDesktopTest, FormFrameFollowsBorderStyleAndIcons) {
+  struct Case {
+    int borderStyle;
+    const char* icons;
+    int clientW, clientH;
+    bool fixed, closeBox, minBox;
+  } cases[] = {
+      {2, "[biSystemMenu, biMinimize, biMaximize]", 392, 273, false, true, true},  // bsSizeable
+      {3, "[biSystemMenu]", 394, 275, true, true, false},                          // bsDialog
+      {1, "[biSystemMenu, biMinimize]", 394, 275, true, true, true},               // bsSingle
+      {3, "[]", 394, 275, true, false, false},                                     // no border icons
+      {0, "[biSystemMenu]", 400, 300, true, false, false},                         // bsNone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.borderStyle) + " " + c.icons);
+    ElementId f = form({{"BorderStyle", c.borderStyle}, {"BorderIcons", c.icons}});
+    show(f);
+    QWidget* win = w(f);
+    ASSERT_TRUE(win && win->isWindow() && win->isVisible());
+    EXPECT_EQ(win->windowTitle(), "Test form");
+    EXPECT_EQ(win->size(), QSize(c.clientW, c.clientH));
+    EXPECT_EQ(win->minimumSize() == win->maximumSize(), c.fixed);
+    Qt::WindowFlags fl = win->windowFlags();
+    if (c.borderStyle != 0) {
+      EXPECT_EQ(bool(fl & Qt::WindowCloseButtonHint), c.closeBox);
+      EXPECT_EQ(bool(fl & Qt::WindowMinimizeButtonHint), c.minBox);
+    } else {
+      EXPECT_TRUE(fl & Qt::FramelessWindowHint);
+    }
+    qt_->set(f, "Visible", false);
+    qt_->processEvents();
+    EXPECT_FALSE(win->isVisible());
+  }
+}
+
+TEST_F(QtDesktopTest, ScreenCentredFormIsCentred) {
+  ElementId f = form({{"Position", 4}});
+  show(f);
+  QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_NEAR(w(f)->x(), (scr.width() - 400) / 2, 2);
+  EXPECT_NEAR(w(f)->y(), (scr.height() - 300) / 2, 2);
+}
+
+TEST_F(QtDesktopTest, ControlsShowTheirProperties) {
+  ElementId f = form();
+  ElementId label = make(f, "TLabel", "Label1", {{"Left", 8}, {"Top", 8}, {"Width", 20}, {"Height", 13},
+                                                 {"Caption", "&Name of the printer"}, {"Font.Style", "[fsBold]"}});
+  ElementId edit = make(f, "TEdit", "EditPass", {{"Left", 8}, {"Top", 30}, {"Width", 120}, {"Height", 21},
+                                                 {"Text", "secret"}, {"PasswordChar", "*"}, {"MaxLength", 15}});
+  ElementId ok = make(f, "TButton", "BtnOK", {{"Left", 8}, {"Top", 60}, {"Width", 75}, {"Height", 25},
+                                              {"Caption", "&OK"}, {"Default", true}, {"Enabled", false}});
+  ElementId check = make(f, "TCheckBox", "Check1", {{"Caption", "Default printer"}, {"Checked", true}});
+  ElementId combo = make(f, "TComboBox", "Combo1", {{"Style", 2}, {"Items", desktop::StringList{"a", "b", "c"}},
+                                                    {"ItemIndex", 1}});
+  ElementId hidden = make(f, "TButton", "BtnHidden", {{"Visible", false}});
+  show(f);
+
+  EXPECT_EQ(w(label)->font().bold(), true);
+  EXPECT_GE(w(label)->width(), QFontMetrics(w(label)->font()).horizontalAdvance("Name of the printer"));
+  auto* e = w<QLineEdit>(edit);
+  EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(e->maxLength(), 15);
+  EXPECT_EQ(e->text(), "secret");
+  EXPECT_EQ(e->geometry(), QRect(8, 30, 120, 21));
+  auto* b = w<QPushButton>(ok);
+  EXPECT_TRUE(b->isDefault());
+  EXPECT_FALSE(b->isEnabled());
+  EXPECT_EQ(b->text(), "&OK");
+  EXPECT_TRUE(w<QCheckBox>(check)->isChecked());
+  auto* c = w<QComboBox>(combo);
+  EXPECT_FALSE(c->isEditable());
+  EXPECT_EQ(c->count(), 3);
+  EXPECT_EQ(c->currentText(), "b");
+  EXPECT_FALSE(w(hidden)->isVisible());
+  EXPECT_TRUE(qt_->placeholders().empty());
+}
+
+TEST_F(QtDesktopTest, ListViewShowsColumnsRowsAndSelection) {
+  ElementId f = form();
+  ElementId lv = make(f, "TListView", "ListView1",
+                      {{"Left", 4}, {"Top", 4}, {"Width", 300}, {"Height", 120}, {"ViewStyle", 3},
+                       {"Columns", desktop::StringList{"Connection Name\t180\t0", "VPN Server\t140\t0"}},
+                       {"Rows", desktop::StringList{"Office\tvpn.example.net", "Home\t10.0.0.1"}},
+                       {"RowImages", desktop::StringList{"0", "1"}},
+                       {"SelectedRows", desktop::StringList{"1"}},
+                       {"ItemIndex", 1}});
+  show(f);
+  auto* t = w<QTreeWidget>(lv);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->columnCount(), 2);
+  EXPECT_EQ(t->headerItem()->text(0), "Connection Name");
+  EXPECT_EQ(t->columnWidth(0), 180);
+  ASSERT_EQ(t->topLevelItemCount(), 2);
+  EXPECT_EQ(t->topLevelItem(1)->text(1), "10.0.0.1");
+  EXPECT_TRUE(t->topLevelItem(1)->isSelected());
+  EXPECT_FALSE(t->topLevelItem(0)->isSelected());
+
+  // Clicking a header asks the class library to sort; the view does not sort by itself.
+  emit t->header()->sectionClicked(1);
+  auto in = drain();
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_EQ(in[0].kind, InputKind::ColumnClick);
+  EXPECT_EQ(in[0].index, 1);
+  EXPECT_EQ(in[0].element, lv);
+  EXPECT_EQ(t->topLevelItem(0)->text(0), "Office");
+}
+
+TEST_F(QtDesktopTest, UserActionsComeBackAsInput) {
+  ElementId f = form();
+  ElementId btn = make(f, "TButton", "BtnNext", {{"Left", 8}, {"Top", 8}, {"Width", 75}, {"Height", 25}, {"Caption", "Next >"}});
+  ElementId edit = make(f, "TEdit", "EditIP", {{"Left", 8}, {"Top", 40}, {"Width", 100}, {"Height", 21}});
+  ElementId check = make(f, "TCheckBox", "Check1", {{"Left", 8}, {"Top", 70}, {"Width", 100}, {"Height", 17}});
+  show(f);
+  drain();
+
+  QTest::mouseClick(w(btn), Qt::LeftButton);
+  auto in = drain();
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_EQ(in[0].kind, InputKind::Click);
+  EXPECT_EQ(in[0].element, btn);
+
+  w(edit)->setFocus();
+  QTest::keyClicks(w(edit), "10.1");
+  in = drain();
+  std::vector<Input> texts;
+  for (auto& i : in)
+    if (i.kind == InputKind::SetText) texts.push_back(i);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts.back().text, "10.1");
+  for (auto& i : in) EXPECT_NE(i.kind, InputKind::Char) << "an edit types for itself";
+
+  QTest::mouseClick(w(check), Qt::LeftButton, {}, QPoint(6, 8));  // on the box
+  in = drain();
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_EQ(in[0].kind, InputKind::Check);
+  EXPECT_TRUE(in[0].checked);
+
+  // Keys with their shift state; the dialog keys are the class library's to act on.
+  w(btn)->setFocus();
+  QTest::keyClick(w(btn), Qt::Key_F5, Qt::ShiftModifier);
+  QTest::keyClick(w(btn), Qt::Key_Tab);
+  in = drain();
+  std::vector<std::pair<InputKind, int>> keys;
+  for (auto& i : in) keys.push_back({i.kind, i.key});
+  std::vector<std::pair<InputKind, int>> want = {
+      {InputKind::KeyDown, 0x10}, {InputKind::KeyDown, 0x74}, {InputKind::KeyUp, 0x74},
+      {InputKind::KeyUp, 0x10},   {InputKind::KeyDown, 0x09}, {InputKind::KeyUp, 0x09}};
+  EXPECT_EQ(keys, want);
+  EXPECT_TRUE(in[1].shift);
+  EXPECT_TRUE(w(btn)->hasFocus()) << "Tab moves the focus only when the class library says so";
+
+  w(f)->close();
+  in = drain();
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_EQ(in[0].kind, InputKind::Close);
+  EXPECT_EQ(in[0].element, f);
+  EXPECT_TRUE(w(f)->isVisible()) << "the class library hides the form";
+}
+
+TEST_F(QtDesktopTest, DisabledFormTakesNoInputButKeepsItsLook) {
+  ElementId f = form();
+  ElementId btn = make(f, "TButton", "Btn", {{"Left", 8}, {"Top", 8}, {"Width", 75}, {"Height", 25}});
+  show(f);
+  drain();
+  desktop::current().windowChanged(hwnd_, desktop::WindowEvent::Enabled, 0);
+  qt_->processEvents();
+  EXPECT_TRUE(w(btn)->isEnabled());
+  QTest::mouseClick(w(btn), Qt::LeftButton);
+  w(f)->close();
+  EXPECT_TRUE(drain().empty());
+  desktop::current().windowChanged(hwnd_, desktop::WindowEvent::Enabled, 1);
+  QTest::mouseClick(w(btn), Qt::LeftButton);
+  EXPECT_EQ(drain().size(), 1u);
+}
+
+TEST_F(QtDesktopTest, FocusFollowsTheActiveControl) {
+  ElementId f = form();
+  ElementId a = make(f, "TEdit", "EditA", {{"Left", 8}, {"Top", 8}, {"Width", 75}, {"Height", 21}, {"TabOrder", 1}});
+  ElementId b = make(f, "TEdit", "EditB", {{"Left", 8}, {"Top", 40}, {"Width", 75}, {"Height", 21}, {"TabOrder", 0}});
+  qt_->set(f, "ActiveControl", "EditA");
+  show(f);
+  EXPECT_TRUE(w(a)->hasFocus());
+  qt_->set(f, "ActiveControl", "EditB");
+  qt_->processEvents();
+  EXPECT_TRUE(w(b)->hasFocus());
+  QWidget* next = w(b)->nextInFocusChain();
+  while (next && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  EXPECT_EQ(next, w(a)) << "tab order from TabOrder";
+}
+
+TEST_F(QtDesktopTest, WizardPagesWithHiddenTabs) {
+  ElementId f = form();
+  ElementId pc = make(f, "TPageControl", "Pages", {{"Left", 0}, {"Top", 0}, {"Width", 300}, {"Height", 200}});
+  ElementId p1 = make(pc, "TTabSheet", "Page1", {{"Caption", "First"}, {"TabVisible", false}});
+  ElementId p2 = make(pc, "TTabSheet", "Page2", {{"Caption", "Second"}, {"TabVisible", false}});
+  make(p2, "TLabel", "OnPage2", {{"Caption", "second page"}});
+  qt_->set(pc, "ActivePageIndex", 1);
+  show(f);
+  auto* tabs = w<QTabWidget>(pc);
+  ASSERT_TRUE(tabs);
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->currentWidget(), w(p2));
+  EXPECT_FALSE(tabs->tabBar()->isVisible());
+  (void)p1;
+}
+
+TEST_F(QtDesktopTest, MessageBoxAnswersWithTheButtonPressed) {
+  struct Case {
+    const char* buttons;
+    const char* press;  // button text, or "" for the close box
+    int answer;         // -1: no answer
+  } cases[] = {
+      {"YesNo", "&No", 7}, {"OKCancel", "Cancel", 2}, {"OK", "", 1}, {"YesNo", "", -1}, {"AbortRetryIgnore", "&Retry", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.buttons) + " " + c.press);
+    ElementId box = qt_->create(0, "MessageBox", "", hwnd_);
+    qt_->set(box, "Caption", "Pravon");
+    qt_->set(box, "Text", "Do you want to print a test page?");
+    qt_->set(box, "Buttons", c.buttons);
+    qt_->set(box, "Icon", "Question");
+    qt_->set(box, "Visible", true);
+    qt_->processEvents();
+    QWidget* win = qt_->widget(box);
+    ASSERT_TRUE(win && win->isVisible());
+    EXPECT_EQ(win->windowTitle(), "Pravon");
+    if (*c.press) {
+      QAbstractButton* hit = nullptr;
+      for (auto* b : win->findChildren<QAbstractButton*>())
+        if (b->text() == c.press) hit = b;
+      ASSERT_TRUE(hit);
+      hit->click();
+    } else {
+      win->close();
+    }
+    auto in = drain();
+    if (c.answer < 0) {
+      EXPECT_TRUE(in.empty());
+    } else {
+      ASSERT_EQ(in.size(), 1u);
+      EXPECT_EQ(in[0].kind, InputKind::MessageBoxAnswer);
+      EXPECT_EQ(in[0].index, c.answer);
+      EXPECT_FALSE(win->isVisible());
+    }
+    qt_->destroy(box);
+  }
+}
+
+TEST_F(QtDesktopTest, SystemMenuItemsArriveAsSysCommand) {
+  ElementId f = form({{"BorderIcons", "[biSystemMenu, biMinimize, biMaximize]"}});
+  HMENU menu = GetSystemMenu(hwnd_, FALSE);
+  ASSERT_NE(menu, nullptr);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 1, "&About Tunvia...");
+  show(f);
+  drain();
+  QTest::keyClick(w(f), Qt::Key_Space, Qt::AltModifier);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(popup) << "Alt+Space opens the window's menu";
+  QAction* about = nullptr;
+  for (QAction* a : popup->actions())
+    if (a->text() == "&About Tunvia...") about = a;
+  ASSERT_TRUE(about);
+  about->trigger();
+  popup->close();
+  auto in = drain();
+  std::vector<Input> commands;
+  for (auto& i : in)
+    if (i.kind == InputKind::SysCommand) commands.push_back(i);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].index, 1);
+  EXPECT_EQ(commands[0].element, f);
+}
+
+TEST_F(QtDesktopTest, UnknownKindsArePlaceholdersAndReportsAreNotShown) {
+  ElementId f = form();
+  make(f, "TFancyGauge", "Gauge1", {{"Width", 50}, {"Height", 20}});
+  ElementId band = make(f, "TQRLabel", "QRLabel1", {{"Caption", "Test page"}});
+  show(f);
+  auto p = qt_->placeholders();
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0], "TestForm.Gauge1 (TFancyGauge)");
+  EXPECT_FALSE(w(band)->isVisible());
+  qt_->destroy(made_.back());
+  made_.pop_back();
+  qt_->processEvents();
+  EXPECT_TRUE(qt_->placeholders().empty());
+}
+
+TEST_F(QtDesktopTest, EachShowSavesAScreenshot) {
+  ElementId f = make(0, "TForm", "ShotForm", {{"Width", 200}, {"Height", 100}, {"Caption", "Shot"}});
+  for (int round = 1; round <= 2; ++round) {
+    qt_->set(f, "Visible", true);
+    for (int i = 0; i < 20 && !fs::exists(*dir_ / "shots" / ("ShotForm-" + std::to_string(round) + ".png")); ++i)
+      qt_->waitForEvents(10);
+    EXPECT_TRUE(fs::exists(*dir_ / "shots" / ("ShotForm-" + std::to_string(round) + ".png")));
+    qt_->set(f, "Visible", false);
+    qt_->processEvents();
+  }
+  QImage img((*dir_ / "shots" / "ShotForm-1.png").c_str());
+  EXPECT_EQ(img.size(), QSize(200, 100)) << "the frame is part of the picture";
+}
+
+TEST_F(QtDesktopTest, WaitForEventsReturnsOnWakeAndTimeout) {
+  qt_->waitForEvents(5);  // nothing happens: returns after the timeout
+  std::atomic<bool> done{false};
+  std::thread waker([&] {
+    while (!done) {
+      qt_->wake();
+      std::this_thread::yield();
+    }
+  });
+  qt_->waitForEvents(-1);
+  done = true;
+  waker.join();
+  SUCCEED();
+}
+
+}  // namespace
