@@ -74,8 +74,11 @@ void FinishSystemDialogs() {
       Application->HandleException(f, e);
     }
   }
+  // The quit that ended the program's loop is the program's, not the wizards'.
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   while (!wizards().empty()) {
-    MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       WaitMessage();
       continue;
