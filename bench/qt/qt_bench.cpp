@@ -42,21 +42,24 @@ long residentKb(pid_t pid) {
   return -1;
 }
 
-bool anyPicture(const fs::path& dir) {
+// The first window picture written (empty while there is none).
+std::string firstPicture(const fs::path& dir) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.path().extension() == ".png" && e.file_size(ec) > 0) return true;
-  return false;
+    if (e.path().extension() == ".png" && e.file_size(ec) > 0) return e.path().filename().string();
+  return {};
 }
 
 struct Run {
   double ms = -1;
   long rssKb = -1;
+  std::string picture;
 };
 
 Run startOnce(const std::string& exe, const fs::path& scratch) {
   fs::remove_all(scratch);
   fs::create_directories(scratch / "shots");
+  fs::permissions(scratch, fs::perms::owner_all);  // a runtime folder is private
   std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "SIMHOST_DESKTOP=qt",
                                   "SIMHOST_ROOT=" + (scratch / "root").string(),
                                   "SIMHOST_SCREENSHOTS=" + (scratch / "shots").string(),
@@ -75,7 +78,7 @@ Run startOnce(const std::string& exe, const fs::path& scratch) {
   auto t0 = Clock::now();
   if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return r;
   while (Clock::now() - t0 < std::chrono::seconds(10)) {
-    if (anyPicture(scratch / "shots")) {
+    if (!(r.picture = firstPicture(scratch / "shots")).empty()) {
       r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       r.rssKb = residentKb(pid);
       break;
@@ -98,6 +101,11 @@ void BM_StartToFirstPaint(benchmark::State& state, std::string exe) {
     Run r = startOnce(exe, scratch);
     if (r.ms < 0) {
       state.SkipWithError("the program showed no window within 10 s");
+      break;
+    }
+    if (r.picture.rfind("MessageBox", 0) == 0) {
+      // Say, the discovery port is taken by another program: that is not a start-up to time.
+      state.SkipWithError("the program showed a message box instead of its window");
       break;
     }
     state.SetIterationTime(r.ms / 1000.0);
