@@ -196,6 +196,27 @@ TEST_F(AddPrinterTest, TheWizardOutlivesTheProgramThatStartedIt) {
   EXPECT_NE(findPrinter(winspool::printers(), "After the program"), nullptr);
 }
 
+TEST_F(AddPrinterTest, AProgramThatEndsRightAfterTheStartLeavesTheWizardUp) {
+  startProgram();
+  clickHost("BtnHandOver");
+  EXPECT_EQ(calls_.winExec.load(), 33u);
+  EXPECT_FALSE(visible("HostForm"));
+  ASSERT_TRUE(visible(kWizard)) << "the wizard shows once the starter is gone";
+  chooseDriver("HP DeskJet 970C");
+  ui.click(ctl("BtnOK"));
+  EXPECT_TRUE(program_->join());
+  EXPECT_NE(findPrinter(winspool::printers(), "HP DeskJet 970C"), nullptr);
+}
+
+TEST_F(AddPrinterTest, QuitEndsAWizardLeftBehind) {
+  openWizard();
+  ui.closeForm(ui.form("HostForm"));
+  ASSERT_TRUE(visible(kWizard));
+  program_->quit();
+  EXPECT_TRUE(program_->join());
+  EXPECT_EQ(winspool::printers().size(), 2u);
+}
+
 TEST_F(AddPrinterTest, TheEntrysOtherCommandsOpenNothing) {
   startProgram();
   EXPECT_GT(WinExec("rundll32.exe shell32.dll,SHHelpShortcuts_RunDLL PrintersFolder", SW_SHOWNORMAL), 31u);

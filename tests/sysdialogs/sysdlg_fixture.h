@@ -18,6 +18,7 @@
 #include "win32/kernel32.h"
 #include "win32/process.h"
 #include "win32/rasapi32.h"
+#include "win32/shell32.h"
 #include "win32/user32.h"
 
 namespace sysdlgtest {
@@ -40,6 +41,17 @@ class THostForm : public vcl::TForm {
   explicit THostForm(vcl::TComponent* owner) : vcl::TForm(owner) {
     using vcl::TNotifyEvent;
     RegisterHandlerFn<TNotifyEvent>("StartClick", [](vcl::TObject*) { calls->winExec = WinExec(kAddPrinterCommand, SW_SHOWNORMAL); });
+    // As a setup program hands over to the system's wizard: start it, then end at once.
+    RegisterHandlerFn<TNotifyEvent>("HandOverClick", [](vcl::TObject*) {
+      SHELLEXECUTEINFOA info{};
+      info.cbSize = sizeof info;
+      info.lpVerb = "open";
+      info.lpFile = "rundll32.exe";
+      info.lpParameters = "shell32.dll,SHHelpShortcuts_RunDLL AddPrinter";
+      info.nShow = SW_SHOWDEFAULT;
+      calls->winExec = ShellExecuteExA(&info) ? 33u : 0u;
+      vcl::Application->MainForm.get()->Close();
+    });
     RegisterHandlerFn<TNotifyEvent>("CreateClick", [this](vcl::TObject*) {
       calls->create = RasCreatePhonebookEntryA(GetHandle(), nullptr);
     });
@@ -51,6 +63,10 @@ class THostForm : public vcl::TForm {
   object BtnStart: TButton
     Caption = 'Add printer'
     OnClick = StartClick
+  end
+  object BtnHandOver: TButton
+    Caption = 'Hand over'
+    OnClick = HandOverClick
   end
   object BtnCreate: TButton
     Caption = 'New entry'
