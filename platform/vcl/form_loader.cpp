@@ -7,6 +7,7 @@
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
+#include "vcl/report.h"
 #include "vcl/resources.h"
 #include "vcl/stdctrls.h"
 
@@ -39,6 +40,7 @@ Registry& registry() {
     m["TTabSheet"] = &NewComponentOf<TTabSheet>;
     m["TStatusBar"] = &NewComponentOf<TStatusBar>;
     m["TImageList"] = &NewComponentOf<TImageList>;
+    for (const auto& c : ReportComponentClasses()) m[c.first] = c.second;
     return m;
   }();
   return r;

@@ -396,18 +396,11 @@ bool TQuickRep::Print() {
 
 // ---- registration ----
 
-void RegisterReportComponents() {
-  RegisterComponentClass("TQuickRep", &NewComponentOf<TQuickRep>);
-  RegisterComponentClass("TQRBand", &NewComponentOf<TQRBand>);
-  RegisterComponentClass("TQRLabel", &NewComponentOf<TQRLabel>);
-  RegisterComponentClass("TQRImage", &NewComponentOf<TQRImage>);
-  RegisterComponentClass("TQRShape", &NewComponentOf<TQRShape>);
-  RegisterComponentClass("TTable", &NewComponentOf<TTable>);
-  RegisterComponentClass("TPrinterSetupDialog", &NewComponentOf<TPrinterSetupDialog>);
+std::vector<std::pair<const char*, ComponentFactory>> ReportComponentClasses() {
+  return {{"TQuickRep", &NewComponentOf<TQuickRep>}, {"TQRBand", &NewComponentOf<TQRBand>},
+          {"TQRLabel", &NewComponentOf<TQRLabel>},   {"TQRImage", &NewComponentOf<TQRImage>},
+          {"TQRShape", &NewComponentOf<TQRShape>},   {"TTable", &NewComponentOf<TTable>},
+          {"TPrinterSetupDialog", &NewComponentOf<TPrinterSetupDialog>}};
 }
-
-namespace {
-const bool registered = (RegisterReportComponents(), true);
-}  // namespace
 
 }  // namespace vcl

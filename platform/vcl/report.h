@@ -14,9 +14,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/form_loader.h"
 #include "vcl/graphics.h"
 #include "vcl/printers.h"
 
@@ -247,7 +249,7 @@ class TQuickRep : public TWinControl {
   DWORD lastJob_ = 0;
 };
 
-// Registers the report classes with the form loader (done at start-up; safe to call again).
-void RegisterReportComponents();
+// The report's component classes by name, for the form loader's class registry.
+std::vector<std::pair<const char*, ComponentFactory>> ReportComponentClasses();
 
 }  // namespace vcl
