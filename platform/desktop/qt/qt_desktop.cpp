@@ -337,7 +337,7 @@ QWidget* QtDesktop::Impl::makeWidget(Element& e, QWidget* parent) {
     case Kind::Edit: return new QLineEdit(parent);
     case Kind::Memo: return new QPlainTextEdit(parent);
     case Kind::ComboBox: {
-      auto* c = new QComboBox(parent);
+      auto* c = new ClassicComboBox(parent);
       c->setEditable(true);  // csDropDown until told otherwise
       return c;
     }

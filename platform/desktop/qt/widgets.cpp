@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStylePainter>
 
 namespace desktop::qt {
 
@@ -242,6 +243,29 @@ void PlaceholderWidget::paintEvent(QPaintEvent*) {
   p.setPen(QPen(Qt::red, 1, Qt::DashLine));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
   p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, "?" + what_);
+}
+
+// ---- ClassicComboBox ----
+
+void ClassicComboBox::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionComboBox opt;
+  initStyleOption(&opt);
+  if (!isEditable()) {
+    opt.editable = true;  // draws the field in the base colour
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    opt.editable = false;
+    if (hasFocus()) {
+      p.fillRect(field, palette().color(QPalette::Highlight));
+      p.setPen(palette().color(QPalette::HighlightedText));
+    } else {
+      p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    }
+    p.drawText(field.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+    return;
+  }
+  p.drawComplexControl(QStyle::CC_ComboBox, opt);
 }
 
 // ---- FormWindow ----

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
@@ -135,6 +136,15 @@ class PlaceholderWidget : public QWidget {
 
  private:
   QString what_;
+};
+
+// A combo box whose field is white in every style, as classic drop-down lists are.
+class ClassicComboBox : public QComboBox {
+ public:
+  explicit ClassicComboBox(QWidget* parent) : QComboBox(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
 };
 
 // A form's top-level window. The callbacks carry the user's actions to the desktop; Qt never
