@@ -216,5 +216,16 @@ TEST_F(ReportTest, TestPageFormLoadsAndPrintsEveryLineInOrderOnOneA4Page) {
   EXPECT_EQ(text.find("Computer_Name"), std::string::npos);
 }
 
+TEST_F(ReportTest, TheReportIsNeverPartOfTheWindowOnTheDesktop) {
+  FormPtr f = loadEmbeddedForm("QPage.dfm");
+  f->Show();
+  ASSERT_TRUE(ui.waitIdle());
+  auto form = ui.form("QRepPage");
+  for (const char* name : {"QuickRep", "TitleBand1", "QRLabel1", "QRImage1", "QRLblIP"})
+    EXPECT_FALSE(ui.findControl(form, name)) << name;
+  EXPECT_EQ(f->ControlCount(), 0);
+  EXPECT_EQ(f->Find<TQuickRep>("QuickRep")->Form(), f.get());
+}
+
 }  // namespace
 }  // namespace reporttest
