@@ -1348,14 +1348,9 @@ QtDesktop::QtDesktop() : impl_(std::make_unique<Impl>(this)) {
 
 QtDesktop::~QtDesktop() {
   if (g_current == this) g_current = nullptr;
-  if (qApp) qApp->removeEventFilter(impl_.get());
-  for (auto& [id, e] : impl_->elements)
-    if (e.parent == 0 && e.widget) delete e.widget.data();
-  impl_->elements.clear();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  auto app = std::move(impl_->ownApp);
-  impl_.reset();
-  app.reset();
+  // A replaced desktop is destroyed only when the process ends, after parts of the toolkit
+  // are gone: the windows and the application object are left to the process's end.
+  (void)impl_.release();
 }
 
 ElementId QtDesktop::create(ElementId parent, const std::string& kind, const std::string& name, HWND hwnd) {

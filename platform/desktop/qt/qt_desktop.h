@@ -19,7 +19,7 @@ namespace desktop::qt {
 
 class QtDesktop : public Desktop {
  public:
-  // Needs a QApplication (or makes one when none exists; then it is destroyed with the desktop).
+  // Uses the QApplication there is, or makes one that lives as long as the process.
   QtDesktop();
   ~QtDesktop() override;
 
