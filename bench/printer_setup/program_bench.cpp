@@ -1,0 +1,129 @@
+// Pravon as a whole. Goals: start-up to the start page shown (headless) under 30 ms; with 255
+// servers answering one broadcast at once, all 255 are filed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/desktop.h"
+#include "desktop/headless/driver.h"
+#include "host/clock.h"
+#include "host/root.h"
+#include "printer_setup/discovery_net.h"
+#include "ui_thread.h"
+#include "vcl/forms.h"
+#include "win32/kernel32.h"
+#include "win32/user32.h"
+#include "zavi_peer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One simulated PC for the whole run, removed at exit.
+struct SimPc {
+  SimPc() {
+    std::string pattern = (fs::temp_directory_path() / "pravon-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    dir = pattern;
+    host::seedRoot(dir / "root");
+    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
+    ::setenv("SIMHOST_DESKTOP", "headless", 1);
+    host::resetRoot();
+    host::iniSet("winsock", "RedirectSends", "127.0.0.1");
+    host::iniSet("adapters", "adapter1", "eth0,Bench Adapter,127.0.0.1,255.0.0.0,");
+    win32::setExitThrows(true);
+    desktop::install(nullptr);
+  }
+  ~SimPc() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
+SimPc& simPc() {
+  static SimPc pc;
+  return pc;
+}
+
+bool startPageShown(const desktop::testing::Driver& ui) {
+  auto id = ui.findForm("MainForm");
+  return id && ui.flag(*id, "Visible");
+}
+
+void BM_StartUpToStartPage(benchmark::State& state) {
+  simPc();
+  host::Clock::instance().useReal();
+  desktop::testing::Driver ui;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      simhost::testing::UiThread app([] {
+        char commandLine[] = "";
+        return WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+      });
+      while (!startPageShown(ui)) {
+        if (!app.running()) {
+          state.SkipWithError("the program ended before showing the start page");
+          break;
+        }
+        std::this_thread::yield();
+      }
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }  // ends the program
+    vcl::ResetApplicationForTesting();
+    win32::resetUser32();
+    desktop::install(nullptr);
+  }
+}
+BENCHMARK(BM_StartUpToStartPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void noError(const char*) {}
+
+std::size_t filedCount() {
+  EnterCriticalSection(&zaviInfoLock);
+  std::size_t n = 0;
+  while (n < MAX_NO_OF_ZAVI && zaviInfo[n].bFlag == 1) ++n;
+  LeaveCriticalSection(&zaviInfoLock);
+  return n;
+}
+
+// The replies come one right after the other, as a LAN link delivers them: each from its own
+// address, as fast as loopback takes them. (Sixteen local threads sending at once outrun the
+// receive thread and overflow the system's default socket receive buffer: about 166 of 255
+// are filed then.)
+void BM_255ServersAnswerAtOnce(benchmark::State& state) {
+  simPc();
+  host::Clock::instance().useReal();
+  initDiscovery();
+  if (setupDiscovery(nullptr, noError) != DiscoverySetup::Running) {
+    state.SkipWithError("cannot bind UDP port 9999");
+    return;
+  }
+  std::vector<std::string> servers;
+  for (int i = 1; i <= MAX_NO_OF_ZAVI; ++i) servers.push_back("127.0.1." + std::to_string(i));
+  const pravon_test::Bytes reply = pravon_test::replyDatagram(0x00010000, "HP LaserJet 1100");
+  std::size_t worst = MAX_NO_OF_ZAVI;
+  for (auto _ : state) {
+    clearZaviInfo();
+    const int sent = pravon_test::sendBurst(servers, reply, 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (filedCount() < static_cast<std::size_t>(sent) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    worst = std::min(worst, filedCount());
+  }
+  state.counters["filed_worst"] = static_cast<double>(worst);
+  if (worst < MAX_NO_OF_ZAVI) state.SkipWithError(("not every server was filed: " + std::to_string(worst)).c_str());
+  joinRecvThread();
+  endDiscovery();
+}
+BENCHMARK(BM_255ServersAnswerAtOnce)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
