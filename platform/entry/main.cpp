@@ -7,6 +7,7 @@
 
 #include "desktop/desktop.h"
 #include "host/clock.h"
+#include "vcl/sysdialogs.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
 
@@ -67,6 +68,8 @@ int main() {
   host::Clock::instance().useReal();
   char commandLine[] = "";
   const int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+  // A system program started from here (the add-printer wizard) runs on as its own process would.
+  vcl::FinishSystemDialogs();
   std::fflush(nullptr);
   return result;
 }

@@ -109,7 +109,6 @@ void TApplication::Run() {
       HandleException(this, e);
     }
   }
-  FinishSystemDialogs();
 }
 
 void TApplication::Terminate() {

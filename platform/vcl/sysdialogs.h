@@ -32,10 +32,11 @@ void RegisterSystemDialogs();
 // Takes them out again where they are still the registered ones.
 void UnregisterSystemDialogs();
 
-// After the program's own loop has ended: hides the program's forms and runs the loop for the
-// add-printer wizards still open until the last one is closed (or WM_QUIT arrives), as the
+// After the program's WinMain has returned: hides the program's forms and runs the loop for
+// the add-printer wizards still open until the last one is closed (or WM_QUIT arrives), as the
 // wizard's own process would run on. Messages for the program's windows are dropped meanwhile.
-// Returns at once when no wizard is open. TApplication::Run calls it on its way out.
+// Returns at once when no wizard is open. The process entry calls it; in-process tests see
+// WinMain return with the wizard still open (OpenAddPrinterWizards) and may call it themselves.
 void FinishSystemDialogs();
 
 // ---- add-printer wizard ----

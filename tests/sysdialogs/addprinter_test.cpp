@@ -187,6 +187,7 @@ TEST_F(AddPrinterTest, APortThatWentAwayIsRefused) {
 TEST_F(AddPrinterTest, TheWizardOutlivesTheProgramThatStartedIt) {
   openWizard();
   ui.closeForm(ui.form("HostForm"));  // the program ends: its loop is over
+  EXPECT_TRUE(calls_.runReturned.load()) << "the program's own loop ends as ever";
   EXPECT_TRUE(program_->running()) << "the wizard's loop runs on";
   EXPECT_FALSE(visible("HostForm")) << "the program's windows went with it";
   ASSERT_TRUE(visible(kWizard));

@@ -31,6 +31,7 @@ struct Calls {
   std::atomic<UINT> winExec{0};
   std::atomic<DWORD> create{kNoResult};
   std::atomic<DWORD> edit{kNoResult};
+  std::atomic<bool> runReturned{false};
   std::string editName;  // set before the program starts
 };
 
@@ -97,13 +98,16 @@ class SysDialogsTest : public simhost::testing::SimHostTest {
     SimHostTest::TearDown();
   }
 
-  // Starts the host program (Initialize, its main form, Run) and waits until its form shows.
+  // Starts the host program (Initialize, its main form, Run, then what the process entry does
+  // after WinMain) and waits until its form shows.
   void startProgram() {
     program_ = std::make_unique<simhost::testing::UiThread>([] {
       vcl::Application->Initialize();
       THostForm* host = nullptr;
       vcl::Application->CreateForm(host);
       vcl::Application->Run();
+      calls->runReturned = true;
+      vcl::FinishSystemDialogs();
       vcl::ResetApplicationForTesting();
       return 0;
     });
