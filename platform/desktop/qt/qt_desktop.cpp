@@ -829,6 +829,24 @@ void QtDesktop::Impl::apply(Element& e, const std::string& p, const Value& v) {
     if (Element* f = formOf(&e); f && f->widget && f->widget->isVisible()) applyTabOrder(*f);
     return;
   }
+  if (p == "Cursor" || p == "Screen.Cursor") {
+    // crHourGlass -11, crHandPoint -21, crIBeam -4, crAppStart -19, crCross -3, crNo -18.
+    static const std::map<std::int64_t, Qt::CursorShape> shapes = {
+        {-2, Qt::ArrowCursor}, {-3, Qt::CrossCursor}, {-4, Qt::IBeamCursor}, {-11, Qt::WaitCursor},
+        {-18, Qt::ForbiddenCursor}, {-19, Qt::BusyCursor}, {-20, Qt::WhatsThisCursor}, {-21, Qt::PointingHandCursor},
+        {-22, Qt::SizeAllCursor}};
+    auto it = shapes.find(v.asInt());
+    if (p == "Screen.Cursor") {
+      // The screen's cursor covers every window of the program.
+      while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+      if (it != shapes.end()) QApplication::setOverrideCursor(QCursor(it->second));
+    } else if (it != shapes.end()) {
+      w->setCursor(it->second);
+    } else {
+      w->unsetCursor();
+    }
+    return;
+  }
   if (p == "Focused") {
     if (v.asBool()) setFocusTo(e);
     return;
