@@ -239,6 +239,7 @@ void TScreen::FormHidden(TCustomForm* f) {
 // ---- tests ----
 
 void ResetApplicationForTesting() {
+  UnregisterSystemDialogs();  // the next Initialize hooks them in again
   // Forms look the application and the screen up while they go: both stay until the end.
   Application->DestroyComponents();
   Free(Application);

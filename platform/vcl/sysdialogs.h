@@ -29,7 +29,8 @@ namespace vcl {
 // entry-dialog handler, each only where nothing is registered yet, so a handler a test set
 // before the program started stays in charge (and one it sets later replaces the dialogs).
 void RegisterSystemDialogs();
-// Takes them out again where they are still the registered ones.
+// Takes them out again where they are still the registered ones (ResetApplicationForTesting
+// does, so that each test's program hooks them in afresh).
 void UnregisterSystemDialogs();
 
 // After the program's WinMain has returned: hides the program's forms and runs the loop for

@@ -30,6 +30,10 @@ TEST_F(RegistrationTest, RegisterFillsOnlyEmptyHooksAndUnregisterTakesOnlyItsOwn
   vcl::UnregisterSystemDialogs();
   EXPECT_FALSE(host::rundllEntry(kDll, kEntry));
   EXPECT_FALSE(rasapi::entryDialogHandler());
+  vcl::RegisterSystemDialogs();
+  vcl::ResetApplicationForTesting();  // the next test's program starts from nothing
+  EXPECT_FALSE(host::rundllEntry(kDll, kEntry));
+  EXPECT_FALSE(rasapi::entryDialogHandler());
 
   host::registerRundllEntry(kDll, kEntry, [](const std::string&) { return 0u; });
   rasapi::setEntryDialogHandler([](const rasapi::EntryDialogRequest&) -> DWORD { return 0; });
