@@ -58,6 +58,15 @@ void TZaviWizard::FormShow(TObject*) {
 }
 
 void TZaviWizard::Timer1Timer(TObject*) {
+  // A tick that falls due while an earlier tick's notice is up waits for it: the notice's
+  // loop would otherwise stack one notice a second.
+  static bool tickRunning = false;
+  if (tickRunning) return;
+  struct Running {
+    Running() { tickRunning = true; }
+    ~Running() { tickRunning = false; }
+  } running;
+
   if (dwTimerCount > kLastWorkingTick) return;
   ++dwTimerCount;
 

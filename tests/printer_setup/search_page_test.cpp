@@ -153,6 +153,8 @@ TEST_F(SearchPage, UnconvertibleAddressIsReportedAndMarkedRed) {
   EXPECT_EQ(box->caption, "Tavo PRN WIZARD");
   EXPECT_EQ(box->text, "inet_addr() error!");
   EXPECT_EQ(box->buttons, "OK");
+  ui.runFor(3000);
+  EXPECT_EQ(ui.openBoxes().size(), 1u) << "ticks due while the notice is up wait for it";
   ui.answerBox(IDOK);
   EXPECT_TRUE(red());
   EXPECT_TRUE(warning());
