@@ -1,5 +1,10 @@
 #include "printer_setup/EndFrm.h"
 
+#include "printer_setup/QPage.h"
+#include "printer_setup/discovery_net.h"
+#include "printer_setup/endpage.h"
+#include "printer_setup/portmon.h"
+#include "printer_setup/prnwiz.h"
 #include "printer_setup/wizcommon.h"
 
 using namespace vcl;
@@ -24,14 +29,22 @@ TEndForm::TEndForm(TComponent* Owner) : TForm(Owner) {
   LoadFromResource("EndFrm.dfm");
 }
 
-void TEndForm::FormShow(TObject*) {}
+void TEndForm::FormShow(TObject*) {
+  LblIP->Caption = ReadServerAddress();
+  LblPrn->Caption = PrnWizard->LblProduct->Caption;
+  LblIP->Font->Color = ServerAddressColour(sameSubnet(LblIP->Caption.c_str()));
+  CB_Default->Checked = true;
+}
 
 void TEndForm::FormClose(TObject*, TCloseAction&) {}
 
-void TEndForm::Button1Click(TObject*) {}
+void TEndForm::Button1Click(TObject*) {
+  if (CB_Default->Checked) MakeDefaultPrinter(LblPrn->Caption);
+  CloseWizard();
+}
 
 void TEndForm::Button2Click(TObject*) { Close(); }
 
 void TEndForm::Button3Click(TObject*) { CloseWizard(); }
 
-void TEndForm::SpeedButton2Click(TObject*) {}
+void TEndForm::SpeedButton2Click(TObject*) { PrintTestPage(*QRepPage, LblIP->Caption, LblPrn->Caption); }

@@ -6,6 +6,9 @@
 #include "printer_setup/FrmHENet.h"
 #include "printer_setup/discovery_net.h"
 #include "printer_setup/mainfrm.h"
+#include "printer_setup/portmon.h"
+#include "printer_setup/prnmatch.h"
+#include "printer_setup/prnwiz.h"
 #include "printer_setup/wizcommon.h"
 
 using namespace vcl;
@@ -130,6 +133,15 @@ void TZaviWizard::FormClose(TObject*, TCloseAction&) {
   Timer1->Enabled = false;
 }
 
-void TZaviWizard::BtnNextClick(TObject*) {}
+void TZaviWizard::BtnNextClick(TObject*) {
+  // The shown server stays put from here on.
+  Timer1->Enabled = false;
+  dwTimerCount = 0;
+  if (!InstallPortMonitor()) return;
+  StoreServerAddress(LblIP->Caption);
+  PrnWizard->bPickByUser = 0;
+  ZaviWizEnumPrinter();
+}
 
-void TZaviWizard::Button2Click(TObject*) {}
+// Hidden on the page: the monitor step runs it before a replacement.
+void TZaviWizard::Button2Click(TObject*) { HiddenUninstall(); }

@@ -1,11 +1,13 @@
 #include "printer_setup/endpage.h"
 
+#include "printer_setup/QPage.h"
 #include "printer_setup/portmon.h"
 #include "printer_setup/wizcommon.h"
 #include "printer_setup/wizprompt.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/sysinfo.h"
+#include "win32/user32.h"
 #include "win32/winspool.h"
 
 namespace {
@@ -83,6 +85,36 @@ TestPageValues MakeTestPageValues(const vcl::AnsiString& ip, const vcl::AnsiStri
   values.QRLblName = computerName;
   values.LblDrvVer = vcl::AnsiString(static_cast<unsigned long>(driverVersion));
   return values;
+}
+
+bool PrintTestPage(TQRepPage& page, const vcl::AnsiString& ip, const vcl::AnsiString& printer) {
+  vcl::AnsiString computerName = TestPageComputerName();
+  vcl::TQuickRep* report = page.QuickRep;
+  if (!report || !page.QRLblIP || !page.QRLblPrn || !page.QRLblName || !page.LblWizVer || !page.LblDrvVer) {
+    Prompts().Notice("Failed to print the test page !\nThe test page is not available.");
+    return false;
+  }
+  {
+    vcl::TPrinter printers;  // the list as it is now, for this click only
+    int index = TestPagePrinterIndex(*printers.Printers, printer, IsNTFamily());
+    if (index >= 0) {
+      report->PrinterSettings->PrinterIndex = index;
+    } else if (!report->PrinterSetup()) {
+      return false;  // the user cancelled the print-setup dialog: nothing is printed
+    }
+  }
+  TestPageValues values = MakeTestPageValues(ip, printer, computerName, dwDrvVersion);
+  page.QRLblIP->Caption = values.QRLblIP;
+  page.QRLblPrn->Caption = values.QRLblPrn;
+  page.QRLblName->Caption = values.QRLblName;
+  page.LblWizVer->Caption = values.LblWizVer;
+  page.LblDrvVer->Caption = values.LblDrvVer;
+  if (!report->Print()) {
+    Prompts().Notice("Failed to print the test page !\n" + report->LastPrintError());
+    return false;
+  }
+  Prompts().Box("Test page printed", "Information", MB_OK | MB_ICONINFORMATION);
+  return true;
 }
 
 std::vector<std::string> TestPageTexts(const TestPageValues& values) {

@@ -19,6 +19,14 @@ vcl::TColor ServerAddressColour(int sameSubnet);
 // Failed!!", "GetPrinter Falied!!") and leaves the default printer as it was.
 void MakeDefaultPrinter(const vcl::AnsiString& printer);
 
+class TQRepPage;
+
+// "Print test page": fills the report of `page` and prints it on the chosen printer's entry
+// of the printer list, or on the one the user picks in the print-setup dialog when the list
+// has no such entry. Cancel there prints nothing. "Test page printed" follows a print the
+// spooler took; a failed print is reported instead. True when the page was printed.
+bool PrintTestPage(TQRepPage& page, const vcl::AnsiString& ip, const vcl::AnsiString& printer);
+
 // The PC's computer name read into a 16-character buffer; "" when the query fails.
 vcl::AnsiString TestPageComputerName();
 

@@ -5,6 +5,7 @@
 #include "printer_setup/frmHIPrn.h"
 #include "printer_setup/portmon.h"
 #include "printer_setup/wizcommon.h"
+#include "printer_setup/wizprompt.h"
 #include "win32/kernel32.h"
 
 using namespace vcl;
@@ -50,7 +51,9 @@ void TMainForm::SpeedButton1Click(TObject*) { FormHelpInstPrn->ShowModal(); }
 
 void TMainForm::Button1Click(TObject*) { Close(); }
 
-void TMainForm::Button2Click(TObject*) {}
+void TMainForm::Button2Click(TObject*) {
+  if (UninstallPortMonitor(ShowHourGlass)) Close();
+}
 
 void ShowDriverVersion() {
   MainForm->lblVer->Caption = AnsiString(static_cast<unsigned>(LanFileVersion(InstalledMonitorDll(), 0)));

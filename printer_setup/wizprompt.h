@@ -48,3 +48,9 @@ inline WizardPrompts* SetPrompts(WizardPrompts* prompts) {
 // Called with true before a long spooler step and with false after it: the pages show the
 // hourglass and lock their buttons meanwhile. May be empty.
 using BusyHook = std::function<void(bool busy)>;
+
+// The hourglass (or the default cursor again), shown at once.
+inline void ShowHourGlass(bool busy) {
+  vcl::Screen->Cursor = busy ? vcl::crHourGlass : vcl::crDefault;
+  vcl::Application->ProcessMessages();
+}

@@ -1,0 +1,249 @@
+// The wizard's main road on the headless desktop, from the start page to "Done", on a Windows
+// XP and a Windows 98 PC: the monitor installed, the server address stored, the matching
+// printer switched to "Remote Port", the test page spooled and the printer made the default.
+// Also the roads that end elsewhere: no printer, a failed port switch, the uninstall.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pravon_fixture.h"
+#include "printer_setup/Zaviwiz.h"
+#include "printer_setup/portmon.h"
+#include "vcl/controls.h"
+#include "vcl/registry.h"
+#include "win32/faults.h"
+#include "win32/user32.h"
+#include "win32/winspool.h"
+
+namespace pravon_test {
+namespace {
+
+constexpr const char* kServer = "127.0.0.20";
+constexpr const char* kHp = "HP LaserJet 4050 Series PCL";
+constexpr const char* kLexmark = "Lexmark Optra E312";
+
+std::string portOf(const std::string& printer) {
+  for (const winspool::Printer& p : winspool::printers()) {
+    if (p.name == printer) return p.port;
+  }
+  return "(no such printer)";
+}
+
+bool monitorRegistered() {
+  for (const winspool::Monitor& m : winspool::monitors()) {
+    if (m.name == MONITOR_NAME) return true;
+  }
+  return false;
+}
+
+std::string storedServer() {
+  vcl::TRegistry reg(KEY_READ);
+  reg.RootKey = HKEY_LOCAL_MACHINE;
+  if (!reg.OpenKeyReadOnly(MONITOR_KEY)) return "(no key)";
+  return reg.ReadString(SERVER_ADDRESS_VALUE).str();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MainRoad : public PravonTest, public ::testing::WithParamInterface<host::WindowsVersion> {
+ protected:
+  host::WindowsVersion version() const override { return GetParam(); }
+  bool nt() const { return GetParam() != host::WindowsVersion::Win98; }
+
+  // Start page, search page with one server shown.
+  void toServerShown(const std::string& printerText) {
+    startToStartPage();
+    ASSERT_FALSE(visible("MainForm", "PanelUninstall"));
+    click("MainForm", "BtnNext");
+    ASSERT_TRUE(reaches("ZaviWizard"));
+    fileServer(kServer, printerText);
+    ui.runFor(1000);
+    ASSERT_EQ(caption("ZaviWizard", "LblIP"), kServer);
+    ASSERT_TRUE(enabled("ZaviWizard", "BtnNext"));
+  }
+  // The UI may still be on its way after an answer: waits (real time, bounded) until `form`
+  // is shown or a box is up.
+  bool reaches(const std::string& form) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!shown(form) && ui.openBoxes().empty()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ui.waitIdle();
+    }
+    return shown(form);
+  }
+  // Answers the box that is up now, checking its text.
+  void answer(const std::string& text, int result) {
+    std::optional<desktop::testing::BoxInfo> box;
+    try {
+      box = ui.waitForBox();
+    } catch (const std::exception&) {
+    }
+    ASSERT_TRUE(box.has_value()) << "no box up; expected: " << text << forms();
+    EXPECT_EQ(box->text, text);
+    ui.answerBox(result);
+  }
+  std::string forms() {
+    std::string out = " forms:";
+    for (auto id : ui.visibleForms()) out += " " + ui.text(id, "Name");
+    return out;
+  }
+  std::string boxes() {
+    std::string out;
+    for (const auto& b : ui.openBoxes()) out += " [" + b.caption + ": " + b.text + "]";
+    return out;
+  }
+};
+
+TEST_P(MainRoad, FromStartPageToDoneThroughTheLexmarkHints) {
+  toServerShown("Lexmark Optra E312");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("PrnWizard")) << boxes();
+  EXPECT_TRUE(monitorRegistered());
+  EXPECT_EQ(storedServer(), kServer);
+  EXPECT_EQ(caption("PrnWizard", "LblProduct"), kLexmark);
+
+  click("PrnWizard", "BtnNext");
+  answer("Change Lexmark Optra E312 port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  EXPECT_EQ(portOf(kLexmark), "Remote Port");
+  EXPECT_EQ(portOf(kHp), "LPT1:");
+  ASSERT_TRUE(reaches("FormHelpLex")) << boxes();
+  click("FormHelpLex", "BtnNext");
+  if (!nt()) {
+    ASSERT_TRUE(reaches("FormHelpLex98"));
+    click("FormHelpLex98", "BtnNext");
+  }
+  ASSERT_TRUE(reaches("EndForm")) << boxes();
+  EXPECT_EQ(caption("EndForm", "LblIP"), kServer);
+  EXPECT_EQ(caption("EndForm", "LblPrn"), kLexmark);
+  EXPECT_EQ(ui.integer(ui.control("EndForm", "LblIP"), "Font.Color"), vcl::clNavy);
+  EXPECT_TRUE(ui.flag(ui.control("EndForm", "CB_Default"), "Checked"));
+
+  click("EndForm", "SpeedButton2");
+  answer("Test page printed", IDOK);
+  std::vector<winspool::Job> jobs = winspool::jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].printer, kLexmark);
+  EXPECT_EQ(jobs[0].port, "Remote Port");
+  EXPECT_EQ(jobs[0].serverAddress, kServer);
+  EXPECT_EQ(readFile(jobs[0].dataFile).rfind("%PDF", 0), 0u);
+
+  ASSERT_EQ(winspool::defaultPrinter(), kHp);
+  click("EndForm", "Button1");
+  EXPECT_TRUE(wizardEnded()) << boxes();
+  EXPECT_EQ(winspool::defaultPrinter(), kLexmark);
+  EXPECT_TRUE(monitorRegistered());
+  EXPECT_EQ(storedServer(), kServer);
+  EXPECT_EQ(portOf(kLexmark), "Remote Port");
+  EXPECT_EQ(winspool::openHandleCount(), 0);
+}
+
+TEST_P(MainRoad, MatchingPrinterStraightToTheEndPageAndDefaultLeftAlone) {
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("PrnWizard")) << boxes();
+  EXPECT_EQ(caption("PrnWizard", "LblProduct"), kHp);
+  click("PrnWizard", "BtnNext");
+  answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  ASSERT_TRUE(reaches("EndForm")) << boxes() << forms() << " port: " << portOf(kHp);
+  EXPECT_FALSE(shown("FormHelpLex"));
+
+  // Back to the printer page and on again: the printer is on the remote port already.
+  click("EndForm", "Button2");
+  ASSERT_TRUE(reaches("PrnWizard"));
+  click("PrnWizard", "BtnNext");
+  EXPECT_TRUE(ui.openBoxes().empty()) << boxes();
+  ASSERT_TRUE(reaches("EndForm"));
+  EXPECT_TRUE(ui.flag(ui.control("EndForm", "CB_Default"), "Checked"));
+
+  ui.check(ui.control("EndForm", "CB_Default"), false);
+  click("EndForm", "Button1");
+  EXPECT_TRUE(wizardEnded());
+  EXPECT_EQ(winspool::defaultPrinter(), kHp);
+  EXPECT_EQ(portOf(kHp), "Remote Port");
+}
+
+TEST_P(MainRoad, FailedPortSwitchIsReportedAndThePageStays) {
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("PrnWizard"));
+  win32::faults::fail("SetPrinterA", ERROR_ACCESS_DENIED);
+  click("PrnWizard", "BtnNext");
+  answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  answer("SetPrinter Failed!!", IDOK);
+  EXPECT_TRUE(shown("PrnWizard"));
+  EXPECT_FALSE(shown("EndForm"));
+  EXPECT_TRUE(enabled("PrnWizard", "BtnNext"));
+  EXPECT_TRUE(enabled("PrnWizard", "BtnBack"));
+  EXPECT_EQ(portOf(kHp), "LPT1:");
+  EXPECT_EQ(winspool::openHandleCount(), 0);
+}
+
+TEST_P(MainRoad, UnmatchedServerPrinterAsksWhatToDo) {
+  toServerShown("");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("FormAskPrn")) << boxes();
+  EXPECT_EQ(caption("FormAskPrn", "LblPrn"), "your printer");
+  EXPECT_FALSE(enabled("FormAskPrn", "BtnNext"));
+  click("FormAskPrn", "Button2");
+  EXPECT_TRUE(shown("ZaviWizard"));
+  EXPECT_FALSE(ZaviWizard->Timer1->Enabled);
+}
+
+TEST_P(MainRoad, NoLocalPrinterShowsTheHintAndThePrinterPageEndsUnused) {
+  {
+    vcl::TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    for (const char* name : {kHp, kLexmark})
+      ASSERT_TRUE(reg.DeleteKey(std::string("\\System\\CurrentControlSet\\Control\\Print\\Printers\\") + name));
+  }
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("FormNoPrn")) << boxes();
+  EXPECT_FALSE(enabled("FormNoPrn", "BtnBack"));
+  // The hint page has no way back; when it closes, the printer page ends with it.
+  ui.closeForm(ui.form("FormNoPrn"));
+  ASSERT_TRUE(reaches("ZaviWizard"));
+  EXPECT_FALSE(shown("FormNoPrn"));
+  EXPECT_FALSE(shown("PrnWizard"));
+  EXPECT_TRUE(ui.canInput(ui.control("ZaviWizard", "BtnNext")));
+}
+
+TEST_P(MainRoad, StartPageUninstallRemovesTheMonitorAndEnds) {
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  click("PrnWizard", "BtnNext");
+  answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  ASSERT_TRUE(reaches("EndForm"));
+  click("EndForm", "Button2");
+  click("PrnWizard", "BtnBack");
+  click("ZaviWizard", "BtnBack");
+  ASSERT_TRUE(reaches("MainForm"));
+  ASSERT_TRUE(visible("MainForm", "PanelUninstall"));
+  EXPECT_EQ(caption("MainForm", "lblIP"), kServer);
+
+  click("MainForm", "Button2");
+  answer("You have some printers using the printer sharing server!\nDo you want to remove this remote port ?", IDYES);
+  answer("The Printer Sharing Drvier\nunistall successfully.", IDOK);
+  EXPECT_TRUE(wizardEnded());
+  EXPECT_FALSE(monitorRegistered());
+  EXPECT_EQ(portOf(kHp), "LPT1:");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, MainRoad,
+                         ::testing::Values(host::WindowsVersion::WinXP, host::WindowsVersion::Win98),
+                         [](const auto& info) {
+                           return std::string(info.param == host::WindowsVersion::Win98 ? "Win98" : "WinXP");
+                         });
+
+}  // namespace
+}  // namespace pravon_test
