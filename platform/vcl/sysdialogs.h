@@ -72,6 +72,7 @@ class TAddPrinterWizard : public TForm {
   void CbDriverChange(TObject* Sender);
   void BtnOKClick(TObject* Sender);
   void BtnCancelClick(TObject* Sender);
+  void WndProc(TMessage& Message) override;
 
  private:
   std::string proposed_;  // the name last proposed; the user's own name is never replaced

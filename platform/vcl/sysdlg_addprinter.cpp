@@ -24,18 +24,6 @@ bool printerExists(const std::vector<winspool::Printer>& list, const std::string
   return std::any_of(list.begin(), list.end(), [&](const winspool::Printer& p) { return sameText(p.name, name); });
 }
 
-class TWizardForm : public TAddPrinterWizard {
- public:
-  using TAddPrinterWizard::TAddPrinterWizard;
-  void WndProc(TMessage& m) override {
-    if (m.Msg == kShowWizard) {
-      Show();
-      return;
-    }
-    TAddPrinterWizard::WndProc(m);
-  }
-};
-
 }  // namespace
 
 const std::vector<std::string>& AddPrinterDrivers() {
@@ -76,9 +64,9 @@ DWORD StartAddPrinterWizard(const std::string& arguments) {
   while (!command.empty() && std::isspace(static_cast<unsigned char>(command.back()))) command.pop_back();
   // The entry's other commands (the printers folder and the like) open nothing here.
   if (!sameText(command, "AddPrinter") || !Application) return 0;
-  TWizardForm* wizard = nullptr;
+  TAddPrinterWizard* wizard = nullptr;
   try {
-    wizard = new TWizardForm(Application);
+    wizard = new TAddPrinterWizard(Application);
     wizard->DoCreate();
   } catch (const std::exception&) {
     // A wizard that cannot be built is a program that cannot start.
@@ -105,6 +93,14 @@ TAddPrinterWizard::TAddPrinterWizard(TComponent* Owner) : TForm(Owner) {
 }
 
 TAddPrinterWizard::~TAddPrinterWizard() = default;
+
+void TAddPrinterWizard::WndProc(TMessage& m) {
+  if (m.Msg == kShowWizard) {
+    Show();
+    return;
+  }
+  TForm::WndProc(m);
+}
 
 void TAddPrinterWizard::FormShow(TObject*) {
   CbDriver->Items->Clear();
