@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "pravon_fixture.h"
+#include "pdf_text.h"
 #include "printer_setup/Zaviwiz.h"
+#include "printer_setup/endpage.h"
 #include "printer_setup/portmon.h"
 #include "vcl/controls.h"
 #include "vcl/registry.h"
@@ -135,7 +137,12 @@ TEST_P(MainRoad, FromStartPageToDoneThroughTheLexmarkHints) {
   EXPECT_EQ(jobs[0].printer, kLexmark);
   EXPECT_EQ(jobs[0].port, "Remote Port");
   EXPECT_EQ(jobs[0].serverAddress, kServer);
-  EXPECT_EQ(readFile(jobs[0].dataFile).rfind("%PDF", 0), 0u);
+  const std::string pdf = readFile(jobs[0].dataFile);
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  std::vector<std::string> texts =
+      TestPageTexts(MakeTestPageValues(kServer, kLexmark, TestPageComputerName(), dwDrvVersion));
+  EXPECT_EQ(texts[14], "0");  // a fresh install: driver version 0
+  if (auto text = reporttest::pdfText(pdf)) EXPECT_EQ(reporttest::missingInOrder(*text, texts), "") << *text;
 
   ASSERT_EQ(winspool::defaultPrinter(), kHp);
   click("EndForm", "Button1");
@@ -237,6 +244,52 @@ TEST_P(MainRoad, StartPageUninstallRemovesTheMonitorAndEnds) {
   EXPECT_TRUE(wizardEnded());
   EXPECT_FALSE(monitorRegistered());
   EXPECT_EQ(portOf(kHp), "LPT1:");
+}
+
+TEST_P(MainRoad, TestPageWithoutItsPrinterInTheListAsksAndCancelPrintsNothing) {
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  click("PrnWizard", "BtnNext");
+  answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  ASSERT_TRUE(reaches("EndForm"));
+  {
+    // The chosen printer goes away behind the wizard's back.
+    vcl::TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    ASSERT_TRUE(reg.DeleteKey(std::string("\\System\\CurrentControlSet\\Control\\Print\\Printers\\") + kHp));
+  }
+  click("EndForm", "SpeedButton2");
+  ASSERT_TRUE(reaches("Print Setup"));
+  click("Print Setup", "CancelBtn");
+  EXPECT_TRUE(ui.openBoxes().empty()) << boxes();
+  EXPECT_TRUE(winspool::jobs().empty());
+  EXPECT_TRUE(shown("EndForm"));
+
+  // Picked by hand: printed there.
+  click("EndForm", "SpeedButton2");
+  ASSERT_TRUE(reaches("Print Setup"));
+  ui.select(ui.control("Print Setup", "PrinterCombo"), 0);
+  click("Print Setup", "OKBtn");
+  answer("Test page printed", IDOK);
+  ASSERT_EQ(winspool::jobs().size(), 1u);
+  EXPECT_EQ(winspool::jobs()[0].printer, kLexmark);
+}
+
+TEST_P(MainRoad, FailedTestPageIsReportedNotPrinted) {
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  click("PrnWizard", "BtnNext");
+  answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  ASSERT_TRUE(reaches("EndForm"));
+  win32::faults::fail("StartDocPrinterA", ERROR_ACCESS_DENIED);
+  click("EndForm", "SpeedButton2");
+  auto box = ui.waitForBox();
+  EXPECT_EQ(box.text.rfind("Failed to print the test page !\n", 0), 0u) << box.text;
+  EXPECT_EQ(box.caption, "Tavo PRN WIZARD");
+  ui.answerBox(IDOK);
+  EXPECT_TRUE(ui.openBoxes().empty()) << boxes();
+  EXPECT_TRUE(winspool::jobs().empty());
+  EXPECT_TRUE(shown("EndForm"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, MainRoad,
