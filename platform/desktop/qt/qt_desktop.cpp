@@ -645,10 +645,10 @@ void QtDesktop::Impl::applyColors(Element& e) {
   QPalette pal = w->palette();
   Value fc = e.prop("Font.Color");
   if (!fc.isNull()) {
+    // The font colour is for enabled controls; disabled ones keep the grey of the classic look.
     QColor c = toQColor(fc.asInt());
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::ButtonText, c);
-    pal.setColor(QPalette::Text, c);
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+      for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) pal.setColor(group, role, c);
   }
   Value bc = e.prop("Color");
   if (!bc.isNull()) {
@@ -1339,6 +1339,9 @@ void setUpApplication() {
   pal.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
   pal.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
   pal.setColor(QPalette::HighlightedText, Qt::white);
+  // Disabled controls show grey text, as the classic look does.
+  for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+    pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
   QApplication::setPalette(pal);
   // The dialog fonts of the forms, on the fonts a Linux desktop has.
   QFont::insertSubstitutions("MS Sans Serif", {"DejaVu Sans", "Liberation Sans", "Sans Serif"});
