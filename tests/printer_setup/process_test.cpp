@@ -9,6 +9,7 @@
 
 #include "host/clock.h"
 #include "pravon_fixture.h"
+#include "printer_setup/mainfrm.h"
 #include "vcl/forms.h"
 #include "win32/user32.h"
 #include "zavi_peer.h"
@@ -63,6 +64,7 @@ TEST_F(ProcessTest, FindoraClosedOnYesAndDiscoveryWorks) {
             " Do you want to close the Tavo Findora utility now?");
   EXPECT_EQ(box->buttons, "YesNo");
   EXPECT_EQ(box->icon, "Question");
+  EXPECT_EQ(box->owner, MainForm->Handle()) << "the start page's window owns the question";
   EXPECT_TRUE(ui.visibleForms().empty()) << "the question comes before any page";
 
   // The wizard gives the finder a second to go; let that second last until it has gone.

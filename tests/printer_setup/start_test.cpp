@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/launcher.h"
 #include "pravon_fixture.h"
 #include "printer_setup/portmon.h"
 #include "vcl/forms.h"
@@ -193,6 +194,76 @@ TEST_F(StartTest, BackReturnsToTheOpeningPageWithItsChoice) {
   EXPECT_FALSE(enabled("FormHelpInstPrn", "BtnNext"));
   EXPECT_FALSE(visible("FormHelpInstPrn", "PanelWiz"));
   EXPECT_FALSE(ui.flag(ui.control("FormHelpInstPrn", "RbWiz"), "Checked"));
+}
+
+// The add-printer wizard of the simulated PC, replaced for one test.
+class AddPrinterWizard {
+ public:
+  explicit AddPrinterWizard(std::uint32_t result)
+      : saved_(host::rundllEntry("shell32.dll", "SHHelpShortcuts_RunDLL")) {
+    host::registerRundllEntry("shell32.dll", "SHHelpShortcuts_RunDLL", [this, result](const std::string& args) {
+      started.push_back(args);
+      return result;
+    });
+  }
+  ~AddPrinterWizard() {
+    if (saved_)
+      host::registerRundllEntry("shell32.dll", "SHHelpShortcuts_RunDLL", saved_);
+    else
+      host::unregisterRundllEntry("shell32.dll", "SHHelpShortcuts_RunDLL");
+  }
+  std::vector<std::string> started;
+
+ private:
+  host::RundllEntry saved_;
+};
+
+class HelpDone : public StartTest {
+ protected:
+  void openAddPrinterHelp(const char* radio, const char* page) {
+    startToStartPage();
+    click("MainForm", "SpeedButton1");
+    click("FormHelpInstPrn", radio);
+    click("FormHelpInstPrn", "BtnNext");
+    ASSERT_TRUE(shown(page));
+  }
+};
+
+TEST_F(HelpDone, AddPrinterWizardStartsAndTheWizardEnds) {
+  AddPrinterWizard wizard(0);
+  openAddPrinterHelp("RbWiz", "FormHelpWizAddPrn");
+  click("FormHelpWizAddPrn", "BtnNext");
+  ASSERT_TRUE(wizardEnded());
+  EXPECT_EQ(app().result(), 0);
+  EXPECT_EQ(wizard.started, std::vector<std::string>{"AddPrinter"});
+}
+
+TEST_F(HelpDone, FailedStartIsReportedAndTheWizardEndsAllTheSame) {
+  AddPrinterWizard wizard(2);
+  openAddPrinterHelp("RbWiz", "FormHelpWizAddPrn");
+  click("FormHelpWizAddPrn", "BtnNext");
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "Could not create process!");
+  EXPECT_EQ(box->caption, "Error");
+  EXPECT_EQ(box->icon, "Error");
+  EXPECT_EQ(box->buttons, "OK");
+  ui.answerBox(IDOK);
+  ASSERT_TRUE(wizardEnded());
+  EXPECT_EQ(app().result(), 0);
+}
+
+TEST_F(HelpDone, CdNoticeThenTheWizardEnds) {
+  openAddPrinterHelp("RbCD", "FormHelpCDAddPrn");
+  click("FormHelpCDAddPrn", "BtnNext");
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "Please Insert the Installation CD of your printer.");
+  EXPECT_EQ(box->caption, "Information");
+  EXPECT_EQ(box->icon, "Information");
+  ui.answerBox(IDOK);
+  ASSERT_TRUE(wizardEnded());
+  EXPECT_EQ(app().result(), 0);
 }
 
 }  // namespace
