@@ -17,13 +17,15 @@
 #include "printer_setup/mainfrm.h"
 #include "printer_setup/prnwiz.h"
 #include "printer_setup/wizcommon.h"
+#include "printer_setup/wizprompt.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
 
 using namespace vcl;
 
 namespace {
-void discoveryNotice(const char* text) { ShowNotice(text); }
+// The discovery routines report through the wizard's one way of talking to the user.
+void discoveryNotice(const char* text) { Prompts().Notice(text); }
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
