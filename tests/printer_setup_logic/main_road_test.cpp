@@ -292,6 +292,72 @@ TEST_P(MainRoad, FailedTestPageIsReportedNotPrinted) {
   EXPECT_TRUE(shown("EndForm"));
 }
 
+// The matching cases on the pages: which page follows the server page, what the printer page
+// preselects, and the road through "pick a printer" when nothing matches.
+struct PageCase {
+  const char* name;
+  const char* server;
+  std::vector<std::string> printers;  // empty: the seeded two
+  bool asks;                          // FormAskPrn comes first
+  const char* preselected;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class MatchingPages : public PravonTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(MatchingPages, PageAndPreselection) {
+  const PageCase& c = GetParam();
+  if (!c.printers.empty()) {
+    vcl::TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    for (const char* name : {kHp, kLexmark})
+      ASSERT_TRUE(reg.DeleteKey(std::string("\\System\\CurrentControlSet\\Control\\Print\\Printers\\") + name));
+    for (const std::string& name : c.printers) ASSERT_EQ(winspool::addPrinter(name, name, "LPT1:"), 0u) << name;
+  }
+  startToStartPage();
+  click("MainForm", "BtnNext");
+  fileServer(kServer, c.server);
+  ui.runFor(1000);
+  click("ZaviWizard", "BtnNext");
+  if (!c.asks) {
+    ASSERT_TRUE(shown("PrnWizard"));
+    EXPECT_FALSE(shown("FormAskPrn"));
+    EXPECT_EQ(caption("PrnWizard", "LblProduct"), c.preselected);
+    return;
+  }
+  ASSERT_TRUE(shown("FormAskPrn"));
+  EXPECT_FALSE(shown("PrnWizard"));
+  EXPECT_EQ(caption("FormAskPrn", "LblPrn"), *c.server ? c.server : "your printer");
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    click("FormAskPrn", "RbPick");
+    EXPECT_TRUE(visible("FormAskPrn", "PanelPick"));
+    click("FormAskPrn", "BtnNext");
+    // The printer list comes up at once, every time, before the printer page can be used.
+    ASSERT_TRUE(shown("PrnForm"));
+    EXPECT_EQ(caption("PrnWizard", "LblProduct"), c.preselected);
+    click("PrnForm", "BtnBack");
+    EXPECT_TRUE(ui.canInput(ui.control("PrnWizard", "BtnNext")));
+    click("PrnWizard", "BtnBack");
+    ASSERT_TRUE(shown("FormAskPrn"));
+  }
+}
+
+const PageCase kPageCases[] = {
+    {"FirstModelMatch", "HP Laser 1100", {"HP Laser 4L", "HP Laser 1100 (copy 2)"}, false, "HP Laser 1100 (copy 2)"},
+    {"HewlettPackard", "HEWLETT-PACKARD Jet 840C", {"Canon X", "HP Jet 840C"}, false, "HP Jet 840C"},
+    {"SeededHp", "HP LaserJet 4050", {}, false, kHp},
+    {"MakerOnlyLastMakerMatch", "HP LaserJet 2100", {"HP DeskJet 970", "Canon X", "HP LaserJet 4050"}, true,
+     "HP LaserJet 4050"},
+    {"EmptyServerTextFirstPrinter", "", {}, true, kHp},
+    {"BlanksOnly", "   ", {}, true, kHp},
+    {"SwappedDigits", "Lexmark Z12", {"Lexmark Z21"}, true, "Lexmark Z21"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchingPages, ::testing::ValuesIn(kPageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(BothFamilies, MainRoad,
                          ::testing::Values(host::WindowsVersion::WinXP, host::WindowsVersion::Win98),
                          [](const auto& info) {
