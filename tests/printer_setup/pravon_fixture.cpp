@@ -9,10 +9,14 @@
 #include "vcl/forms.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
+#include "zavi_peer.h"
 
 namespace pravon_test {
 
 void PravonTest::SetUp() {
+  // Where allowed, the test's sockets live on a network of their own; otherwise the tests that
+  // bind port 9999 take turns (RESOURCE_LOCK).
+  enterPrivateNetwork();
   SimHostTest::SetUp();
   host::iniSet("winsock", "RedirectSends", "127.0.0.1");
   setAdapters({{"127.0.0.1", "255.0.0.0"}});
