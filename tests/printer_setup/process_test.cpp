@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/clock.h"
+#include "host/winstation.h"
 #include "pravon_fixture.h"
 #include "printer_setup/mainfrm.h"
 #include "vcl/forms.h"
@@ -48,6 +49,37 @@ TEST_F(ProcessTest, SecondCopyBringsTheFirstToTheFrontAndExits) {
   EXPECT_EQ(history.back(), appWindow);
   EXPECT_TRUE(shown("MainForm"));
   EXPECT_EQ(ui.visibleForms().size(), 1u) << "the second copy showed nothing here";
+}
+
+// Both copies as processes of their own (the bringing to the front is seen in-process above).
+// The windows another process lists, front-most first.
+std::vector<host::winstation::WindowEntry> windowsOf(int pid) {
+  std::vector<host::winstation::WindowEntry> out;
+  for (const auto& w : host::winstation::others())
+    if (static_cast<int>(w.pid) == pid) out.push_back(w);
+  return out;
+}
+
+TEST_F(ProcessTest, TwoProgramProcessesOnlyTheFirstRuns) {
+  ChildProcess first(PRAVON_EXE, {}, simPcEnv());
+  ASSERT_TRUE(first.started());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto startPageListed = [&] {
+    for (const auto& w : windowsOf(first.pid()))
+      if (w.title == "Printer Sharing Server Setup Wizard Version 1.22" && w.visible) return true;
+    return false;
+  };
+  while (!startPageListed()) {
+    ASSERT_TRUE(first.running()) << "the first copy ended";
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the first copy shows no start page";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  ChildProcess second(PRAVON_EXE, {}, simPcEnv());
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.wait(20000), 0);
+  EXPECT_TRUE(first.running()) << "the first copy goes on";
+  EXPECT_TRUE(startPageListed());
 }
 
 TEST_F(ProcessTest, FindoraClosedOnYesAndDiscoveryWorks) {
