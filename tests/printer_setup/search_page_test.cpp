@@ -10,6 +10,7 @@
 #include "pravon_fixture.h"
 #include "printer_setup/Zaviwiz.h"
 #include "vcl/controls.h"
+#include "win32/faults.h"
 #include "zavi_peer.h"
 
 namespace pravon_test {
@@ -158,6 +159,35 @@ TEST_F(SearchPage, UnconvertibleAddressIsReportedAndMarkedRed) {
   ui.answerBox(IDOK);
   EXPECT_TRUE(red());
   EXPECT_TRUE(warning());
+}
+
+// The adapter list failing at either read: one notice, and the page goes on (the limited
+// broadcast was sent before).
+TEST_F(SearchPage, AdapterListFailuresAreNoticedOnce) {
+  startToStartPage();
+  win32::faults::fail("GetAdaptersInfo", 87);
+  click("MainForm", "BtnNext");
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "GetAdaptersInfo sizing failed with error 87\n");
+  EXPECT_EQ(box->caption, "Tavo PRN WIZARD");
+  ui.answerBox(IDOK);
+  EXPECT_TRUE(shown("ZaviWizard"));
+  click("ZaviWizard", "BtnBack");
+
+  int calls = 0;
+  win32::faults::onCall("GetAdaptersInfo", [&calls] {
+    if (++calls == 2) win32::faults::fail("GetAdaptersInfo", 8);
+  });
+  click("MainForm", "BtnNext");
+  box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "GetAdaptersInfo failed with error 8\n");
+  ui.answerBox(IDOK);
+  EXPECT_TRUE(ui.openBoxes().empty());
+  fileServer("127.0.0.70", "");
+  tick();
+  EXPECT_EQ(shownIP(), "127.0.0.70");
 }
 
 // Ticks of one arming: the 301st still works, later ones change nothing.

@@ -14,6 +14,7 @@
 #include "printer_setup/portmon.h"
 #include "vcl/forms.h"
 #include "vcl/registry.h"
+#include "win32/faults.h"
 #include "win32/advapi32.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
@@ -195,6 +196,46 @@ TEST_F(StartTest, BackReturnsToTheOpeningPageWithItsChoice) {
   EXPECT_FALSE(visible("FormHelpInstPrn", "PanelWiz"));
   EXPECT_FALSE(ui.flag(ui.control("FormHelpInstPrn", "RbWiz"), "Checked"));
 }
+
+// A failed socket set-up is reported once and the wizard runs on without discovery.
+struct SetUpFailure {
+  const char* name;
+  const char* call;
+  DWORD code;
+  const char* text;
+};
+
+class DiscoverySetUp : public StartTest, public ::testing::WithParamInterface<SetUpFailure> {};
+
+TEST_P(DiscoverySetUp, FailureIsReportedAndThePagesRunWithoutDiscovery) {
+  const SetUpFailure& c = GetParam();
+  win32::faults::fail(c.call, c.code);
+  startWizard();
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, c.text);
+  EXPECT_EQ(box->caption, "Error");
+  EXPECT_EQ(box->buttons, "OK");
+  EXPECT_EQ(box->icon, "");
+  EXPECT_TRUE(ui.visibleForms().empty()) << "the report comes before any page";
+  ui.answerBox(IDOK);
+  ASSERT_TRUE(shown("MainForm"));
+  click("MainForm", "BtnNext");
+  ui.runFor(1000);
+  EXPECT_TRUE(visible("ZaviWizard", "PanelNotFound"));
+  EXPECT_TRUE(ui.openBoxes().empty()) << "failed sends are not reported";
+  click("ZaviWizard", "Button1");
+  ASSERT_TRUE(wizardEnded()) << "no receive thread holds the program up";
+  EXPECT_EQ(app().result(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DiscoverySetUp,
+    ::testing::Values(SetUpFailure{"Startup", "WSAStartup", 10091, "WSAStartup failed!!\n"},
+                      SetUpFailure{"Socket", "socket", 10024, "INVALID_SOCKET!!\n"},
+                      SetUpFailure{"Broadcast", "setsockopt", 10042, "setsockopt error!!\n"},
+                      SetUpFailure{"Bind", "bind", 10048, "Bind failed!!\n"}),
+    [](const ::testing::TestParamInfo<SetUpFailure>& i) { return std::string(i.param.name); });
 
 // The add-printer wizard of the simulated PC, replaced for one test.
 class AddPrinterWizard {
