@@ -190,6 +190,17 @@ TEST_F(SearchPage, AdapterListFailuresAreNoticedOnce) {
   EXPECT_EQ(shownIP(), "127.0.0.70");
 }
 
+TEST_F(SearchPage, RequestGoesFiveTimesToTheLimitedAndEachDirectedBroadcast) {
+  setAdapters({{"192.168.1.10", "255.255.255.0"},
+               {"10.0.0.1", "255.0.0.0"},
+               {"0.0.0.0", "0.0.0.0"},
+               {"172.16.0.1", "255.255.255.255"}});
+  startToStartPage();
+  const int before = win32::faults::calls("sendto");
+  click("MainForm", "BtnNext");
+  EXPECT_EQ(win32::faults::calls("sendto") - before, 15) << "5 limited + 5 per usable adapter address";
+}
+
 // Ticks of one arming: the 301st still works, later ones change nothing.
 class TickLimit : public SearchPage, public ::testing::WithParamInterface<int> {};
 
