@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -112,6 +113,31 @@ TEST_F(ProcessTest, FindoraClosedOnYesAndDiscoveryWorks) {
   ASSERT_TRUE(waitForServers(1)) << "the wizard does not receive on port 9999";
   ui.runFor(1000);
   EXPECT_EQ(caption("ZaviWizard", "LblIP"), "127.0.0.7");
+}
+
+TEST_F(ProcessTest, PortStillTakenAfterFindoraClosedRunsOnWithoutDiscovery) {
+  ChildProcess finder(FAKE_FINDER, {}, simPcEnv());
+  ASSERT_TRUE(finder.started());
+  ASSERT_TRUE(waitForWindow("Findora"));
+  startWizard();
+  ASSERT_TRUE(ui.topBox());
+  // Within the wizard's second, another program takes the port the finder let go.
+  std::unique_ptr<PortHolder> other;
+  host::Clock::instance().schedule(ui.now() + 1, [&] {
+    finder.wait(10000);
+    other = std::make_unique<PortHolder>();
+  });
+  ui.answerBox(IDYES);
+  ASSERT_TRUE(other && other->held());
+  auto box = ui.topBox();
+  ASSERT_TRUE(box) << "the failed second bind is not reported";
+  EXPECT_EQ(box->text, "Bind failed!!\n");
+  EXPECT_EQ(box->caption, "Error");
+  ui.answerBox(IDOK);
+  ASSERT_TRUE(shown("MainForm"));
+  click("MainForm", "Button1");
+  ASSERT_TRUE(wizardEnded()) << "no receive thread on an unbound socket holds the program up";
+  EXPECT_EQ(app().result(), 0);
 }
 
 TEST_F(ProcessTest, FindoraKeptOnNoEndsTheProgramBeforeAnyPage) {
