@@ -24,7 +24,14 @@ sockaddr_in makeAddr(std::uint32_t address, std::uint16_t port) {
 
 int udpSocket(int& err) {
   int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) err = errno;
+  if (fd < 0) {
+    err = errno;
+    return fd;
+  }
+  // A LAN full of devices answers one broadcast at once; a small default receive buffer would
+  // drop replies before the receiving thread gets to them. Best effort: the kernel caps it.
+  int bytes = 4 * 1024 * 1024;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
   return fd;
 }
 
