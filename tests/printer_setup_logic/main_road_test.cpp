@@ -142,7 +142,9 @@ TEST_P(MainRoad, FromStartPageToDoneThroughTheLexmarkHints) {
   std::vector<std::string> texts =
       TestPageTexts(MakeTestPageValues(kServer, kLexmark, TestPageComputerName(), dwDrvVersion));
   EXPECT_EQ(texts[14], "0");  // a fresh install: driver version 0
-  if (auto text = reporttest::pdfText(pdf)) EXPECT_EQ(reporttest::missingInOrder(*text, texts), "") << *text;
+  if (auto text = reporttest::pdfText(pdf)) {
+    EXPECT_EQ(reporttest::missingInOrder(*text, texts), "") << *text;
+  }
 
   ASSERT_EQ(winspool::defaultPrinter(), kHp);
   click("EndForm", "Button1");
