@@ -14,7 +14,7 @@ void buildInfoReq(BYTE (&packet)[NET_PACKET_SIZE]) {
 
 NET_PACKET_HDR readPacketHdr(const BYTE* data, std::size_t len) {
   BYTE b[sizeof(NET_PACKET_HDR)] = {};
-  std::memcpy(b, data, len < sizeof b ? len : sizeof b);
+  if (data && len) std::memcpy(b, data, len < sizeof b ? len : sizeof b);
   NET_PACKET_HDR hdr;
   hdr.ServiceID = b[0];
   hdr.PacketType = b[1];
