@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "win32/kernel32.h"
+
 namespace win32::faults {
 namespace {
 
@@ -62,6 +64,13 @@ bool check(const char* function, DWORD& code) {
   if (f == s.faults.end() || f->second.times == 0) return false;
   code = f->second.code;
   if (f->second.times > 0 && --f->second.times == 0) s.faults.erase(f);
+  return true;
+}
+
+bool failNow(const char* function) {
+  DWORD code = 0;
+  if (!check(function, code)) return false;
+  SetLastError(code);
   return true;
 }
 

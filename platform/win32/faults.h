@@ -25,6 +25,10 @@ void clear();
 // and with which code. Cheap when nothing is registered.
 bool check(const char* function, DWORD& code);
 
+// The same for the stand-ins that report failures through GetLastError: true, with the last
+// error set to the code, when `function` must fail now.
+bool failNow(const char* function);
+
 // Number of calls of `function` seen since the last clear (for open/close balance tests).
 int calls(const std::string& function);
 

@@ -52,14 +52,7 @@ DWORD errnoToWin32(int err) {
 
 namespace {
 
-bool fail(const char* function) {
-  DWORD code = 0;
-  if (win32::faults::check(function, code)) {
-    SetLastError(code);
-    return true;
-  }
-  return false;
-}
+using win32::faults::failNow;
 
 BOOL failWith(DWORD code) {
   SetLastError(code);
@@ -124,7 +117,7 @@ void syncFolder(const fs::path& dir) {
 }  // namespace
 
 DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
-  if (fail("GetFileAttributesA")) return INVALID_FILE_ATTRIBUTES;
+  if (failNow("GetFileAttributesA")) return INVALID_FILE_ATTRIBUTES;
   host::drive::Resolved r;
   if (!resolveArg(fileName, r)) return INVALID_FILE_ATTRIBUTES;
   struct stat st;
@@ -139,7 +132,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
 }
 
 BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
-  if (fail("CopyFileA")) return FALSE;
+  if (failNow("CopyFileA")) return FALSE;
   host::drive::Resolved from, to;
   if (!resolveArg(existingFileName, from) || !resolveArg(newFileName, to)) return FALSE;
 
@@ -204,7 +197,7 @@ BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfEx
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR fileName) {
-  if (fail("DeleteFileA")) return FALSE;
+  if (failNow("DeleteFileA")) return FALSE;
   host::drive::Resolved r;
   if (!resolveArg(fileName, r)) return FALSE;
   struct stat st;
@@ -219,7 +212,7 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName) {
 
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes) {
   (void)securityAttributes;
-  if (fail("CreateDirectoryA")) return FALSE;
+  if (failNow("CreateDirectoryA")) return FALSE;
   host::drive::Resolved r;
   if (!resolveArg(pathName, r)) return FALSE;
   if (::mkdir(r.host.c_str(), 0755) != 0) {

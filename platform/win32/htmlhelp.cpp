@@ -34,11 +34,7 @@ void appendLine(const std::filesystem::path& file, const std::string& line) {
 
 HWND WINAPI HtmlHelpA(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
   (void)caller;
-  DWORD code = 0;
-  if (win32::faults::check("HtmlHelpA", code)) {
-    SetLastError(code);
-    return nullptr;
-  }
+  if (win32::faults::failNow("HtmlHelpA")) return nullptr;
   std::string dataText;
   if (command == HH_DISPLAY_TOPIC) {
     dataText = data ? reinterpret_cast<const char*>(data) : "";

@@ -31,7 +31,6 @@ void fillAddr(IP_ADDR_STRING& a, std::uint32_t address, std::uint32_t mask, DWOR
   a.Context = context;
 }
 
-bool faulted(const char* function, DWORD& code) { return win32::faults::check(function, code); }
 
 // Runs a read of the simulated PC's state: an unreadable file under the root gives
 // ERROR_INVALID_DATA instead of an exception through the program.
@@ -50,7 +49,7 @@ bool safely(F&& f, DWORD& code) {
 
 DWORD WINAPI GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG outBufLen) {
   DWORD code = 0;
-  if (faulted("GetAdaptersInfo", code)) return code;
+  if (win32::faults::check("GetAdaptersInfo", code)) return code;
   if (!outBufLen) return ERROR_INVALID_PARAMETER;
   std::vector<host::net::Adapter> list;
   if (!safely([&] { list = host::net::adapters(); }, code)) return code;
@@ -97,7 +96,7 @@ DWORD WINAPI GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG outBufLen) {
 
 DWORD WINAPI GetIpAddrTable(PMIB_IPADDRTABLE table, PULONG size, BOOL order) {
   DWORD code = 0;
-  if (faulted("GetIpAddrTable", code)) return code;
+  if (win32::faults::check("GetIpAddrTable", code)) return code;
   if (!size) return ERROR_INVALID_PARAMETER;
   std::vector<host::net::AddressRow> rows;
   if (!safely([&] { rows = host::net::addressTable(); }, code)) return code;
@@ -126,7 +125,7 @@ DWORD WINAPI GetIpAddrTable(PMIB_IPADDRTABLE table, PULONG size, BOOL order) {
 
 DWORD WINAPI GetIpForwardTable(PMIB_IPFORWARDTABLE table, PULONG size, BOOL order) {
   DWORD code = 0;
-  if (faulted("GetIpForwardTable", code)) return code;
+  if (win32::faults::check("GetIpForwardTable", code)) return code;
   if (!size) return ERROR_INVALID_PARAMETER;
   std::vector<host::net::Route> rows;
   if (!safely([&] { rows = host::net::routes(); }, code)) return code;

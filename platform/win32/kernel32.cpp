@@ -23,7 +23,7 @@ thread_local DWORD tlsLastError = 0;
 std::atomic<DWORD> nextThreadId{0x104};
 thread_local DWORD tlsThreadId = 0;
 
-bool failed(const char* fn, DWORD& code) { return win32::faults::check(fn, code); }
+using win32::faults::failNow;
 
 // ---- handle table ----
 struct HandleTable {
@@ -82,7 +82,7 @@ void WINAPI SetLastError(DWORD code) { tlsLastError = code; }
 // ---- time ----
 void WINAPI Sleep(DWORD ms) {
   DWORD code;
-  failed("Sleep", code);  // hooks only: Sleep cannot fail
+  win32::faults::check("Sleep", code);  // hooks only: Sleep cannot fail
   host::Clock& clock = host::Clock::instance();
   if (ms != INFINITE) {
     clock.sleep(ms);
@@ -172,11 +172,7 @@ void setExitThrows(bool on) { exitHooks().throws = on; }
 }  // namespace win32
 
 BOOL WINAPI CloseHandle(HANDLE handle) {
-  DWORD code;
-  if (failed("CloseHandle", code)) {
-    SetLastError(code);
-    return FALSE;
-  }
+  if (failNow("CloseHandle")) return FALSE;
   if (handle == GetCurrentThread() || handle == GetCurrentProcess()) return TRUE;
   HandleTable& t = handles();
   std::lock_guard<std::mutex> g(t.mu);
@@ -199,11 +195,7 @@ HANDLE WINAPI GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<
 
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                            DWORD flags, LPDWORD threadId) {
-  DWORD code;
-  if (failed("CreateThread", code)) {
-    SetLastError(code);
-    return nullptr;
-  }
+  if (failNow("CreateThread")) return nullptr;
   if (!start) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -246,11 +238,7 @@ DWORD WINAPI ResumeThread(HANDLE thread) {
 }
 
 BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
-  DWORD code;
-  if (failed("GetExitCodeThread", code)) {
-    SetLastError(code);
-    return FALSE;
-  }
+  if (failNow("GetExitCodeThread")) return FALSE;
   auto obj = std::dynamic_pointer_cast<ThreadObject>(win32::findHandle(thread));
   if (!obj || !exitCode) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -265,11 +253,7 @@ void WINAPI ExitThread(DWORD exitCode) { throw ThreadExitRequest{exitCode}; }
 
 // ---- events and waits ----
 HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR) {
-  DWORD code;
-  if (failed("CreateEventA", code)) {
-    SetLastError(code);
-    return nullptr;
-  }
+  if (failNow("CreateEventA")) return nullptr;
   auto ev = std::make_shared<EventObject>();
   ev->manual = manualReset != FALSE;
   ev->state = initialState != FALSE;
@@ -292,11 +276,7 @@ BOOL WINAPI SetEvent(HANDLE event) { return setEventState(event, true); }
 BOOL WINAPI ResetEvent(HANDLE event) { return setEventState(event, false); }
 
 DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD ms) {
-  DWORD code;
-  if (failed("WaitForSingleObject", code)) {
-    SetLastError(code);
-    return WAIT_FAILED;
-  }
+  if (failNow("WaitForSingleObject")) return WAIT_FAILED;
   auto obj = win32::findHandle(handle);
   if (!obj) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -329,11 +309,7 @@ namespace {
 constexpr std::size_t kHeader = 16;
 
 HANDLE allocBlock(const char* fn, UINT flags, SIZE_T bytes) {
-  DWORD code;
-  if (failed(fn, code)) {
-    SetLastError(code);
-    return nullptr;
-  }
+  if (failNow(fn)) return nullptr;
   void* raw = (flags & GMEM_ZEROINIT) ? std::calloc(1, bytes + kHeader) : std::malloc(bytes + kHeader);
   if (!raw) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -344,11 +320,7 @@ HANDLE allocBlock(const char* fn, UINT flags, SIZE_T bytes) {
 }
 
 HANDLE freeBlock(const char* fn, HANDLE block) {
-  DWORD code;
-  if (failed(fn, code)) {
-    SetLastError(code);
-    return block;
-  }
+  if (failNow(fn)) return block;
   if (block) std::free(static_cast<char*>(block) - kHeader);
   return nullptr;
 }

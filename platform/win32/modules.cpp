@@ -110,14 +110,7 @@ void ensureBuiltins() {
   });
 }
 
-bool fail(const char* function) {
-  DWORD code = 0;
-  if (faults::check(function, code)) {
-    SetLastError(code);
-    return true;
-  }
-  return false;
-}
+using win32::faults::failNow;
 
 // ---- the module file format -----------------------------------------------------------------
 constexpr size_t kMaxModuleFile = 64 * 1024;
@@ -470,7 +463,7 @@ int loadedModuleCount() {
 using namespace win32;
 
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
-  if (fail("LoadLibraryA")) return nullptr;
+  if (failNow("LoadLibraryA")) return nullptr;
   if (!fileName || !*fileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -517,7 +510,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE module) {
-  if (fail("FreeLibrary")) return FALSE;
+  if (failNow("FreeLibrary")) return FALSE;
   State& s = state();
   std::lock_guard<std::mutex> g(s.mu);
   Module* m = findLive(s, module);
@@ -534,7 +527,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
-  if (fail("GetProcAddress")) return nullptr;
+  if (failNow("GetProcAddress")) return nullptr;
   State& s = state();
   std::lock_guard<std::mutex> g(s.mu);
   Module* m = module ? findLive(s, module) : &s.own;
@@ -567,7 +560,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-  if (fail("GetModuleHandleA")) return nullptr;
+  if (failNow("GetModuleHandleA")) return nullptr;
   State& s = state();
   if (!moduleName) return &s.own;
   ensureBuiltins();
@@ -589,7 +582,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
 }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
-  if (fail("GetModuleFileNameA")) return 0;
+  if (failNow("GetModuleFileNameA")) return 0;
   std::string path;
   {
     State& s = state();

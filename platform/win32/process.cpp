@@ -16,14 +16,7 @@ class EndedProcess : public win32::KernelObject {
 
 std::atomic<DWORD> g_nextId{0x800};
 
-bool faulted(const char* function) {
-  DWORD code = 0;
-  if (win32::faults::check(function, code)) {
-    SetLastError(code);
-    return true;
-  }
-  return false;
-}
+using win32::faults::failNow;
 
 std::string quoted(const std::string& s) {
   return s.find_first_of(" \t") == std::string::npos ? s : "\"" + s + "\"";
@@ -56,7 +49,7 @@ HANDLE newEndedProcessHandle(DWORD* processId) {
 }  // namespace win32
 
 UINT WINAPI WinExec(LPCSTR cmdLine, UINT cmdShow) {
-  if (faulted("WinExec")) {
+  if (failNow("WinExec")) {
     DWORD code = GetLastError();
     return code < 32 ? code : 0;
   }
@@ -78,7 +71,7 @@ BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY
                            LPPROCESS_INFORMATION processInformation) {
   (void)processAttributes, (void)threadAttributes, (void)inheritHandles, (void)creationFlags, (void)environment,
       (void)currentDirectory;
-  if (faulted("CreateProcessA")) return FALSE;
+  if (failNow("CreateProcessA")) return FALSE;
   if (!startupInfo || !processInformation || ((!applicationName || !*applicationName) && (!commandLine || !*commandLine))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -21,8 +21,6 @@ namespace {
 namespace store = host::ras;
 using store::Entry;
 
-// The fault hooks of `fn`: true with `code` set when the call must fail now.
-bool faulted(const char* fn, DWORD& code) { return win32::faults::check(fn, code); }
 
 // Copies text into a fixed field, cut to the field and zero-filled behind it.
 template <size_t N>
@@ -394,7 +392,7 @@ DWORD runEntryDialog(const rasapi::EntryDialogRequest& request) {
 
 DWORD WINAPI RasEnumDevicesA(LPRASDEVINFOA lpRasDevInfo, LPDWORD lpcb, LPDWORD lpcDevices) {
   DWORD code = 0;
-  if (faulted("RasEnumDevicesA", code)) return code;
+  if (win32::faults::check("RasEnumDevicesA", code)) return code;
   if (!lpcb || !lpcDevices) return ERROR_INVALID_PARAMETER;
   if (lpRasDevInfo && lpRasDevInfo->dwSize != sizeof(RASDEVINFOA)) return ERROR_INVALID_SIZE;
   std::vector<store::Device> list = store::devices();
@@ -418,7 +416,7 @@ DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR lpszPhonebook, LPRASENTRYNA
                              LPDWORD lpcEntries) {
   (void)lpszPhonebook;
   DWORD code = 0;
-  if (faulted("RasEnumEntriesA", code)) return code;
+  if (win32::faults::check("RasEnumEntriesA", code)) return code;
   if (reserved || !lpcb || !lpcEntries) return ERROR_INVALID_PARAMETER;
   if (lprasentryname && lprasentryname->dwSize != sizeof(RASENTRYNAMEA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
@@ -443,7 +441,7 @@ DWORD WINAPI RasGetEntryPropertiesA(LPCSTR lpszPhonebook, LPCSTR lpszEntry, LPRA
   (void)lpszPhonebook;
   (void)lpbDeviceInfo;
   DWORD code = 0;
-  if (faulted("RasGetEntryPropertiesA", code)) return code;
+  if (win32::faults::check("RasGetEntryPropertiesA", code)) return code;
   if (!lpdwEntryInfoSize) return ERROR_INVALID_PARAMETER;
   if (lpRasEntry && *lpdwEntryInfoSize >= sizeof(DWORD) && lpRasEntry->dwSize != sizeof(RASENTRYA))
     return ERROR_INVALID_SIZE;
@@ -469,7 +467,7 @@ DWORD WINAPI RasSetEntryPropertiesA(LPCSTR lpszPhonebook, LPCSTR lpszEntry, LPRA
   (void)lpbDeviceInfo;
   (void)dwDeviceInfoSize;
   DWORD code = 0;
-  if (faulted("RasSetEntryPropertiesA", code)) return code;
+  if (win32::faults::check("RasSetEntryPropertiesA", code)) return code;
   if (!lpRasEntry) return ERROR_INVALID_PARAMETER;
   if (dwEntryInfoSize < sizeof(RASENTRYA) || lpRasEntry->dwSize != sizeof(RASENTRYA)) return ERROR_INVALID_SIZE;
   std::string name = lpszEntry ? lpszEntry : "";
@@ -491,7 +489,7 @@ DWORD WINAPI RasSetEntryPropertiesA(LPCSTR lpszPhonebook, LPCSTR lpszEntry, LPRA
 DWORD WINAPI RasRenameEntryA(LPCSTR lpszPhonebook, LPCSTR lpszOldEntry, LPCSTR lpszNewEntry) {
   (void)lpszPhonebook;
   DWORD code = 0;
-  if (faulted("RasRenameEntryA", code)) return code;
+  if (win32::faults::check("RasRenameEntryA", code)) return code;
   if (!lpszOldEntry || !lpszNewEntry) return ERROR_INVALID_PARAMETER;
   std::string from = lpszOldEntry, to = lpszNewEntry;
   if (!store::validEntryName(to)) return ERROR_INVALID_NAME;
@@ -519,7 +517,7 @@ DWORD WINAPI RasRenameEntryA(LPCSTR lpszPhonebook, LPCSTR lpszOldEntry, LPCSTR l
 DWORD WINAPI RasDeleteEntryA(LPCSTR lpszPhonebook, LPCSTR lpszEntry) {
   (void)lpszPhonebook;
   DWORD code = 0;
-  if (faulted("RasDeleteEntryA", code)) return code;
+  if (win32::faults::check("RasDeleteEntryA", code)) return code;
   if (!lpszEntry) return ERROR_INVALID_PARAMETER;
   return guarded([&]() -> DWORD {
     DWORD error = ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
@@ -542,7 +540,7 @@ DWORD WINAPI RasDeleteEntryA(LPCSTR lpszPhonebook, LPCSTR lpszEntry) {
 DWORD WINAPI RasGetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lprasdialparams, LPBOOL lpfPassword) {
   (void)lpszPhonebook;
   DWORD code = 0;
-  if (faulted("RasGetEntryDialParamsA", code)) return code;
+  if (win32::faults::check("RasGetEntryDialParamsA", code)) return code;
   if (!lprasdialparams || !lpfPassword) return ERROR_INVALID_PARAMETER;
   if (lprasdialparams->dwSize != sizeof(RASDIALPARAMSA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
@@ -563,7 +561,7 @@ DWORD WINAPI RasGetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lpras
 DWORD WINAPI RasSetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lprasdialparams, BOOL fRemovePassword) {
   (void)lpszPhonebook;
   DWORD code = 0;
-  if (faulted("RasSetEntryDialParamsA", code)) return code;
+  if (win32::faults::check("RasSetEntryDialParamsA", code)) return code;
   if (!lprasdialparams) return ERROR_INVALID_PARAMETER;
   if (lprasdialparams->dwSize != sizeof(RASDIALPARAMSA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
@@ -582,7 +580,7 @@ DWORD WINAPI RasDialA(LPRASDIALEXTENSIONS lpRasDialExtensions, LPCSTR lpszPhoneb
                       DWORD dwNotifierType, LPVOID lpvNotifier, LPHRASCONN lphRasConn) {
   (void)lpszPhonebook;
   DWORD code = 0;
-  if (faulted("RasDialA", code)) return code;
+  if (win32::faults::check("RasDialA", code)) return code;
   if (!lpRasDialParams || !lphRasConn) return ERROR_INVALID_PARAMETER;
   if (lpRasDialParams->dwSize != sizeof(RASDIALPARAMSA)) return ERROR_INVALID_SIZE;
   if (lpRasDialExtensions && lpRasDialExtensions->dwSize != sizeof(RASDIALEXTENSIONS)) return ERROR_INVALID_SIZE;
@@ -597,7 +595,7 @@ DWORD WINAPI RasDialA(LPRASDIALEXTENSIONS lpRasDialExtensions, LPCSTR lpszPhoneb
 
 DWORD WINAPI RasHangUpA(HRASCONN hrasconn) {
   DWORD code = 0;
-  if (faulted("RasHangUpA", code)) return code;
+  if (win32::faults::check("RasHangUpA", code)) return code;
   {
     Dials& ds = dials();
     std::lock_guard<std::mutex> g(ds.mu);
@@ -626,7 +624,7 @@ DWORD WINAPI RasHangUpA(HRASCONN hrasconn) {
 
 DWORD WINAPI RasEnumConnectionsA(LPRASCONNA lprasconn, LPDWORD lpcb, LPDWORD lpcConnections) {
   DWORD code = 0;
-  if (faulted("RasEnumConnectionsA", code)) return code;
+  if (win32::faults::check("RasEnumConnectionsA", code)) return code;
   if (!lprasconn || !lpcb || !lpcConnections) return ERROR_INVALID_PARAMETER;
   if (lprasconn->dwSize != sizeof(RASCONNA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
@@ -652,7 +650,7 @@ DWORD WINAPI RasEnumConnectionsA(LPRASCONNA lprasconn, LPDWORD lpcb, LPDWORD lpc
 
 DWORD WINAPI RasGetConnectStatusA(HRASCONN hrasconn, LPRASCONNSTATUSA lprasconnstatus) {
   DWORD code = 0;
-  if (faulted("RasGetConnectStatusA", code)) return code;
+  if (win32::faults::check("RasGetConnectStatusA", code)) return code;
   if (!lprasconnstatus) return ERROR_INVALID_PARAMETER;
   if (lprasconnstatus->dwSize != sizeof(RASCONNSTATUSA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
@@ -670,7 +668,7 @@ DWORD WINAPI RasGetConnectStatusA(HRASCONN hrasconn, LPRASCONNSTATUSA lprasconns
 
 DWORD WINAPI RasGetErrorStringA(UINT uErrorValue, LPSTR lpszErrorString, DWORD cBufSize) {
   DWORD code = 0;
-  if (faulted("RasGetErrorStringA", code)) return code;
+  if (win32::faults::check("RasGetErrorStringA", code)) return code;
   if (!lpszErrorString) return ERROR_INVALID_PARAMETER;
   for (const ErrorText& t : kErrorTexts)
     if (t.code == uErrorValue) {
@@ -685,7 +683,7 @@ DWORD WINAPI RasGetErrorStringA(UINT uErrorValue, LPSTR lpszErrorString, DWORD c
 DWORD WINAPI RasEditPhonebookEntryA(HWND hwnd, LPCSTR lpszPhonebook, LPCSTR lpszEntryName) {
   (void)lpszPhonebook;
   DWORD code = 0;
-  if (faulted("RasEditPhonebookEntryA", code)) return code;
+  if (win32::faults::check("RasEditPhonebookEntryA", code)) return code;
   if (!lpszEntryName) return ERROR_INVALID_PARAMETER;
   return guarded([&]() -> DWORD {
     Entry e;
@@ -697,7 +695,7 @@ DWORD WINAPI RasEditPhonebookEntryA(HWND hwnd, LPCSTR lpszPhonebook, LPCSTR lpsz
 DWORD WINAPI RasCreatePhonebookEntryA(HWND hwnd, LPCSTR lpszPhonebook) {
   (void)lpszPhonebook;
   DWORD code = 0;
-  if (faulted("RasCreatePhonebookEntryA", code)) return code;
+  if (win32::faults::check("RasCreatePhonebookEntryA", code)) return code;
   return guarded([&]() -> DWORD { return runEntryDialog({hwnd, true, ""}); });
 }
 

@@ -10,12 +10,7 @@
 
 namespace {
 
-bool failing(const char* function) {
-  DWORD code = 0;
-  if (!win32::faults::check(function, code)) return false;
-  SetLastError(code);
-  return true;
-}
+using win32::faults::failNow;
 
 // The size rules of GetSystemDirectoryA and GetWindowsDirectoryA.
 UINT copyFolder(const std::string& text, LPSTR buffer, UINT size) {
@@ -53,7 +48,7 @@ WORD servicePack(const std::string& csd) {
 }  // namespace
 
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
-  if (failing("GetVersionExA")) return FALSE;
+  if (failNow("GetVersionExA")) return FALSE;
   if (!info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -87,21 +82,21 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
 }
 
 BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size) {
-  if (failing("GetComputerNameA")) return FALSE;
+  if (failNow("GetComputerNameA")) return FALSE;
   return copyName(host::iniGet("machine", "ComputerName", "SIMPC"), buffer, size, ERROR_BUFFER_OVERFLOW, 0);
 }
 
 BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size) {
-  if (failing("GetUserNameA")) return FALSE;
+  if (failNow("GetUserNameA")) return FALSE;
   return copyName(host::iniGet("machine", "UserName", "User"), buffer, size, ERROR_INSUFFICIENT_BUFFER, 1);
 }
 
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {
-  if (failing("GetSystemDirectoryA")) return 0;
+  if (failNow("GetSystemDirectoryA")) return 0;
   return copyFolder(host::drive::systemDirectory(), buffer, size);
 }
 
 UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size) {
-  if (failing("GetWindowsDirectoryA")) return 0;
+  if (failNow("GetWindowsDirectoryA")) return 0;
   return copyFolder(host::drive::windowsDirectory(), buffer, size);
 }

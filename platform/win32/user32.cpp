@@ -46,12 +46,7 @@ std::string upper(const std::string& s) {
   return r;
 }
 
-bool failed(const char* fn) {
-  DWORD code;
-  if (!win32::faults::check(fn, code)) return false;
-  SetLastError(code);
-  return true;
-}
+using win32::faults::failNow;
 
 // Each thread's queue; when the thread ends its windows go away silently and pending sends to
 // it are released.
@@ -321,7 +316,7 @@ static HWND GetAncestorTopLevel(HWND hwnd);
 
 // ---- classes --------------------------------------------------------------------------------
 static ATOM registerClass(const char* fn, LPCSTR name, WNDPROC proc, UINT style, int cbWndExtra, HINSTANCE inst) {
-  if (failed(fn)) return 0;
+  if (failNow(fn)) return 0;
   if (!name || !*name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -350,7 +345,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE) {
-  if (failed("UnregisterClassA") || !className) return FALSE;
+  if (failNow("UnregisterClassA") || !className) return FALSE;
   Classes& c = classes();
   std::lock_guard<std::mutex> g(c.mu);
   if (c.byUpper.erase(upper(className)) == 0) {
@@ -399,7 +394,7 @@ BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wc) {
 // ---- windows --------------------------------------------------------------------------------
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  if (failed("CreateWindowExA")) return nullptr;
+  if (failNow("CreateWindowExA")) return nullptr;
   ClassInfo info;
   if (!className || !lookupClass(className, info)) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -494,7 +489,7 @@ static void destroyTree(const std::shared_ptr<Window>& w) {
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
-  if (failed("DestroyWindow")) return FALSE;
+  if (failNow("DestroyWindow")) return FALSE;
   auto w = find(hwnd);
   if (!w || w->foreign) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -622,7 +617,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
 }
 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
-  if (failed("SetWindowLongPtrA")) return 0;
+  if (failNow("SetWindowLongPtrA")) return 0;
   auto w = find(hwnd);
   if (!w || w->foreign) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -713,7 +708,7 @@ int WINAPI GetWindowTextLengthA(HWND hwnd) {
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
-  if (failed("SetWindowTextA")) return FALSE;
+  if (failNow("SetWindowTextA")) return FALSE;
   auto w = find(hwnd);
   if (!w || w->foreign) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -824,7 +819,7 @@ static void setActive(HWND hwnd) {
 }
 
 BOOL WINAPI ShowWindow(HWND hwnd, int command) {
-  if (failed("ShowWindow")) return FALSE;
+  if (failNow("ShowWindow")) return FALSE;
   auto w = find(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -937,7 +932,7 @@ BOOL WINAPI IsWindowEnabled(HWND hwnd) {
 }
 
 BOOL WINAPI SetForegroundWindow(HWND hwnd) {
-  if (failed("SetForegroundWindow")) return FALSE;
+  if (failNow("SetForegroundWindow")) return FALSE;
   auto w = find(hwnd);
   if (!w) return FALSE;
   if (w->foreign) {
@@ -967,7 +962,7 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
 }
 
 BOOL WINAPI BringWindowToTop(HWND hwnd) {
-  if (failed("BringWindowToTop")) return FALSE;
+  if (failNow("BringWindowToTop")) return FALSE;
   auto w = find(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -1173,7 +1168,7 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
 
 // ---- posting, sending, getting --------------------------------------------------------------
 BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (failed("PostMessageA")) return FALSE;
+  if (failNow("PostMessageA")) return FALSE;
   if (!hwnd) return PostThreadMessageA(GetCurrentThreadId(), msg, wParam, lParam);
   std::shared_ptr<Queue> q;
   std::shared_ptr<Window> foreign;
@@ -1202,7 +1197,7 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (failed("PostThreadMessageA")) return FALSE;
+  if (failNow("PostThreadMessageA")) return FALSE;
   auto q = threadId == GetCurrentThreadId() ? myQueue() : queueOf(threadId);
   if (!q) {
     SetLastError(ERROR_INVALID_THREAD_ID);
@@ -1275,7 +1270,7 @@ BOOL WINAPI InSendMessage() {
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  if (failed("GetMessageA")) return -1;
+  if (failNow("GetMessageA")) return -1;
   if (hwnd && hwnd != reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)) && !find(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
@@ -1378,7 +1373,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
 
 // ---- timers ---------------------------------------------------------------------------------
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
-  if (failed("SetTimer")) return 0;
+  if (failNow("SetTimer")) return 0;
   std::shared_ptr<Queue> q;
   if (hwnd) {
     auto w = find(hwnd);

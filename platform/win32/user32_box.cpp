@@ -21,12 +21,7 @@ using namespace win32::user;
 
 namespace {
 
-bool failed(const char* fn) {
-  DWORD code;
-  if (!win32::faults::check(fn, code)) return false;
-  SetLastError(code);
-  return true;
-}
+using win32::faults::failNow;
 
 // ---- menus ----
 struct MenuItem {
@@ -102,7 +97,7 @@ HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert) {
 }
 
 BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR text) {
-  if (failed("AppendMenuA")) return FALSE;
+  if (failNow("AppendMenuA")) return FALSE;
   Menus& m = menus();
   std::lock_guard<std::mutex> g(m.mu);
   auto it = m.menus.find(menu);
@@ -203,7 +198,7 @@ void resetBeeps() {
 }  // namespace win32
 
 BOOL WINAPI MessageBeep(UINT type) {
-  if (failed("MessageBeep")) return FALSE;
+  if (failNow("MessageBeep")) return FALSE;
   lastBeepType = type;
   ++beeps;
   desktop::current().beep(type);
@@ -308,7 +303,7 @@ LRESULT CALLBACK boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  if (failed("MessageBoxA")) return 0;
+  if (failNow("MessageBoxA")) return 0;
   const std::string title = caption ? caption : "Error";
   // The box is a "#32770" dialog window as on Windows; its procedure is ours.
   HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, "#32770", title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
@@ -449,7 +444,7 @@ UINT lookupShared(const std::string& name, const std::string& key) {
 }  // namespace
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
-  if (failed("RegisterWindowMessageA")) return 0;
+  if (failNow("RegisterWindowMessageA")) return 0;
   if (!name || !*name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

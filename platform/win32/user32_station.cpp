@@ -110,11 +110,7 @@ bool forwardToForeign(const Window& w, int kind, UINT msg, WPARAM wParam, LPARAM
 using namespace win32::user;
 
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
-  DWORD code;
-  if (win32::faults::check("FindWindowA", code)) {
-    SetLastError(code);
-    return nullptr;
-  }
+  if (win32::faults::failNow("FindWindowA")) return nullptr;
   auto fits = [&](const std::string& cls, const std::string& title) {
     return (!className || sameText(cls, className)) && (!windowName || sameText(title, windowName));
   };

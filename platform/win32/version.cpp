@@ -65,20 +65,13 @@ void buildBlock(const FileVersion& v, BYTE* out) {
   std::memcpy(out + kFixedOffset, &f, sizeof f);
 }
 
-bool faulted(const char* function) {
-  DWORD code = 0;
-  if (win32::faults::check(function, code)) {
-    SetLastError(code);
-    return true;
-  }
-  return false;
-}
+using win32::faults::failNow;
 
 }  // namespace
 
 DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle) {
   if (handle) *handle = 0;
-  if (faulted("GetFileVersionInfoSizeA")) return 0;
+  if (failNow("GetFileVersionInfoSizeA")) return 0;
   FileVersion v;
   if (DWORD err = versionOf(fileName, v)) {
     SetLastError(err);
@@ -89,7 +82,7 @@ DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle) {
 
 BOOL WINAPI GetFileVersionInfoA(LPCSTR fileName, DWORD handle, DWORD len, LPVOID data) {
   (void)handle;
-  if (faulted("GetFileVersionInfoA")) return FALSE;
+  if (failNow("GetFileVersionInfoA")) return FALSE;
   if (!data) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -108,7 +101,7 @@ BOOL WINAPI GetFileVersionInfoA(LPCSTR fileName, DWORD handle, DWORD len, LPVOID
 }
 
 BOOL WINAPI VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* len) {
-  if (faulted("VerQueryValueA")) return FALSE;
+  if (failNow("VerQueryValueA")) return FALSE;
   if (!block || !subBlock || !buffer || !len) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -27,13 +27,7 @@ bool fail(DWORD code) {
   return false;
 }
 
-// Runs the fault hooks of `fn`; true (with the last error set) when the call must fail now.
-bool faulted(const char* fn) {
-  DWORD code = 0;
-  if (!win32::faults::check(fn, code)) return false;
-  SetLastError(code);
-  return true;
-}
+using win32::faults::failNow;
 
 // Runs a call's body; a hive that cannot be read or written fails the call with a registry
 // error instead of leaving an exception to the program.
@@ -242,7 +236,7 @@ std::string str(LPCSTR s) { return s ? s : ""; }
 
 BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
                           LPDWORD pcbNeeded, LPDWORD pcReturned) {
-  if (faulted("EnumPrintersA")) return FALSE;
+  if (failNow("EnumPrintersA")) return FALSE;
   if (!pcbNeeded || !pcReturned) return fail(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
   if (Level != 2 && Level != 5) return fail(ERROR_INVALID_LEVEL);
@@ -264,7 +258,7 @@ BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYTE pPrinterE
 }
 
 BOOL WINAPI OpenPrinterA(LPSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFAULTSA pDefault) {
-  if (faulted("OpenPrinterA")) return FALSE;
+  if (failNow("OpenPrinterA")) return FALSE;
   if (!phPrinter) return fail(ERROR_INVALID_PARAMETER);
   *phPrinter = nullptr;
   return guarded(FALSE, [&]() -> BOOL {
@@ -291,7 +285,7 @@ BOOL WINAPI OpenPrinterA(LPSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFAUL
 }
 
 BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
-  if (faulted("ClosePrinter")) return FALSE;
+  if (failNow("ClosePrinter")) return FALSE;
   OpenPrinter op;
   if (!lookup(hPrinter, op)) return FALSE;
   if (op.inDoc) EndDocPrinter(hPrinter);  // a document left open is finished, not lost
@@ -302,7 +296,7 @@ BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
 }
 
 BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
-  if (faulted("GetPrinterA")) return FALSE;
+  if (failNow("GetPrinterA")) return FALSE;
   OpenPrinter op;
   if (!lookup(hPrinter, op)) return FALSE;
   if (!pcbNeeded) return fail(ERROR_INVALID_PARAMETER);
@@ -321,7 +315,7 @@ BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
 }
 
 BOOL WINAPI SetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
-  if (faulted("SetPrinterA")) return FALSE;
+  if (failNow("SetPrinterA")) return FALSE;
   OpenPrinter op;
   if (!lookup(hPrinter, op)) return FALSE;
   if (Level != 2 && Level != 5) return fail(ERROR_INVALID_LEVEL);
@@ -383,7 +377,7 @@ BOOL WINAPI SetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Com
 
 BOOL WINAPI EnumMonitorsA(LPSTR pName, DWORD Level, LPBYTE pMonitors, DWORD cbBuf, LPDWORD pcbNeeded,
                           LPDWORD pcReturned) {
-  if (faulted("EnumMonitorsA")) return FALSE;
+  if (failNow("EnumMonitorsA")) return FALSE;
   if (!pcbNeeded || !pcReturned) return fail(ERROR_INVALID_PARAMETER);
   *pcReturned = 0;
   if (Level != 1 && Level != 2) return fail(ERROR_INVALID_LEVEL);
@@ -415,7 +409,7 @@ BOOL WINAPI EnumMonitorsA(LPSTR pName, DWORD Level, LPBYTE pMonitors, DWORD cbBu
 }
 
 BOOL WINAPI AddMonitorA(LPSTR pName, DWORD Level, LPBYTE pMonitors) {
-  if (faulted("AddMonitorA")) return FALSE;
+  if (failNow("AddMonitorA")) return FALSE;
   if (Level != 2) return fail(ERROR_INVALID_LEVEL);
   if (!localName(pName)) return fail(ERROR_INVALID_NAME);
   const MONITOR_INFO_2A* m = reinterpret_cast<const MONITOR_INFO_2A*>(pMonitors);
@@ -438,7 +432,7 @@ BOOL WINAPI AddMonitorA(LPSTR pName, DWORD Level, LPBYTE pMonitors) {
 }
 
 BOOL WINAPI DeleteMonitorA(LPSTR pName, LPSTR pEnvironment, LPSTR pMonitorName) {
-  if (faulted("DeleteMonitorA")) return FALSE;
+  if (failNow("DeleteMonitorA")) return FALSE;
   if (!localName(pName)) return fail(ERROR_INVALID_NAME);
   if (!validEnvironment(pEnvironment)) return fail(ERROR_INVALID_ENVIRONMENT);
   if (!pMonitorName) return fail(ERROR_UNKNOWN_PRINT_MONITOR);
@@ -465,7 +459,7 @@ BOOL WINAPI DeleteMonitorA(LPSTR pName, LPSTR pEnvironment, LPSTR pMonitorName) 
 }
 
 BOOL WINAPI SetDefaultPrinterA(LPCSTR pszPrinter) {
-  if (faulted("SetDefaultPrinterA")) return FALSE;
+  if (failNow("SetDefaultPrinterA")) return FALSE;
   return guarded(FALSE, [&]() -> BOOL {
     std::vector<PrinterRecord> list = loadPrinters();
     if (!pszPrinter || !*pszPrinter) {
@@ -483,7 +477,7 @@ BOOL WINAPI SetDefaultPrinterA(LPCSTR pszPrinter) {
 }
 
 BOOL WINAPI GetDefaultPrinterA(LPSTR pszBuffer, LPDWORD pcchBuffer) {
-  if (faulted("GetDefaultPrinterA")) return FALSE;
+  if (failNow("GetDefaultPrinterA")) return FALSE;
   if (!pcchBuffer) return fail(ERROR_INVALID_PARAMETER);
   return guarded(FALSE, [&]() -> BOOL {
     std::string def = defaultName();
@@ -500,7 +494,7 @@ BOOL WINAPI GetDefaultPrinterA(LPSTR pszBuffer, LPDWORD pcchBuffer) {
 }
 
 DWORD WINAPI StartDocPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
-  if (faulted("StartDocPrinterA")) return 0;
+  if (failNow("StartDocPrinterA")) return 0;
   OpenPrinter op;
   if (!lookup(hPrinter, op)) return 0;
   if (Level != 1) return fail(ERROR_INVALID_LEVEL);
@@ -542,7 +536,7 @@ DWORD WINAPI StartDocPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
 }
 
 BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
-  if (faulted("StartPagePrinter")) return FALSE;
+  if (failNow("StartPagePrinter")) return FALSE;
   OpenPrinter op;
   if (!lookup(hPrinter, op)) return FALSE;
   if (!op.inDoc) return fail(ERROR_SPL_NO_STARTDOC);
@@ -552,7 +546,7 @@ BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
 }
 
 BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) {
-  if (faulted("WritePrinter")) return FALSE;
+  if (failNow("WritePrinter")) return FALSE;
   OpenPrinter op;
   if (!lookup(hPrinter, op)) return FALSE;
   if (!pcWritten || (cbBuf && !pBuf)) return fail(ERROR_INVALID_PARAMETER);
@@ -568,7 +562,7 @@ BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWr
 }
 
 BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
-  if (faulted("EndPagePrinter")) return FALSE;
+  if (failNow("EndPagePrinter")) return FALSE;
   OpenPrinter op;
   if (!lookup(hPrinter, op)) return FALSE;
   if (!op.inDoc) return fail(ERROR_SPL_NO_STARTDOC);
@@ -579,7 +573,7 @@ BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
 }
 
 BOOL WINAPI EndDocPrinter(HANDLE hPrinter) {
-  if (faulted("EndDocPrinter")) return FALSE;
+  if (failNow("EndDocPrinter")) return FALSE;
   OpenPrinter op;
   if (!lookup(hPrinter, op)) return FALSE;
   if (!op.inDoc) return fail(ERROR_SPL_NO_STARTDOC);
