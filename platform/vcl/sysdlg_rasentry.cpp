@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "vcl/sysdialogs.h"
+#include "win32/buffers.h"
 #include "win32/user32.h"
 
 namespace vcl {
@@ -22,16 +23,7 @@ bool sameText(const std::string& a, const std::string& b) {
 
 bool isVpn(const std::string& deviceType) { return sameText(deviceType, RASDT_Vpn); }
 
-template <std::size_t N>
-void copyField(char (&dst)[N], const std::string& src) {
-  std::memset(dst, 0, N);
-  std::memcpy(dst, src.data(), std::min(src.size(), N - 1));
-}
-
-template <std::size_t N>
-std::string fieldText(const char (&src)[N]) {
-  return std::string(src, strnlen(src, N));
-}
+using win32::fieldText;
 
 // The two-call read of a RAS record list: one record first, then the size RAS asked for.
 template <class Rec, class Call>
@@ -123,9 +115,9 @@ DWORD WriteEntryFields(const EntryFields& fields, bool create) {
     if (entry.dwFramingProtocol == 0) entry.dwFramingProtocol = RASFP_Ppp;
     if (entry.dwfNetProtocols == 0) entry.dwfNetProtocols = RASNP_Ip;
   }
-  copyField(entry.szDeviceType, fields.deviceType);
-  copyField(entry.szDeviceName, fields.deviceName);
-  copyField(entry.szLocalPhoneNumber, fields.phoneNumber);
+  win32::putField(entry.szDeviceType, fields.deviceType);
+  win32::putField(entry.szDeviceName, fields.deviceName);
+  win32::putField(entry.szLocalPhoneNumber, fields.phoneNumber);
   return RasSetEntryPropertiesA(nullptr, fields.name.c_str(), &entry, sizeof(RASENTRYA), nullptr, 0);
 }
 

@@ -12,6 +12,7 @@
 
 #include "host/files.h"
 #include "host/hive.h"
+#include "win32/buffers.h"
 #include "win32/faults.h"
 
 namespace {
@@ -164,10 +165,10 @@ LONG copyOut(const std::string& bytes, LPBYTE data, LPDWORD dataSize) {
   return ERROR_SUCCESS;
 }
 
-// A name into a caller's buffer of `*size` characters including the terminating zero.
+// A name into a caller's buffer of `*size` characters including the terminating zero; too short
+// a buffer leaves `*size` as it was.
 LONG copyName(const std::string& name, LPSTR buffer, LPDWORD size) {
-  if (*size <= name.size()) return ERROR_MORE_DATA;
-  std::memcpy(buffer, name.c_str(), name.size() + 1);
+  if (!win32::copyTextIfFits(name, buffer, *size)) return ERROR_MORE_DATA;
   *size = static_cast<DWORD>(name.size());
   return ERROR_SUCCESS;
 }

@@ -1,12 +1,12 @@
 #include "win32/iphlpapi.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "host/net.h"
+#include "win32/buffers.h"
 #include "win32/faults.h"
 #include "win32/modules.h"
 
@@ -20,14 +20,12 @@ DWORD toNet(std::uint32_t a) {
   return out;
 }
 
-void copyText(char* dst, size_t size, const std::string& s) {
-  std::snprintf(dst, size, "%s", s.c_str());
-}
+using win32::putField;
 
 void fillAddr(IP_ADDR_STRING& a, std::uint32_t address, std::uint32_t mask, DWORD context) {
   std::memset(&a, 0, sizeof a);
-  copyText(a.IpAddress.String, sizeof a.IpAddress.String, host::net::dottedQuad(address));
-  copyText(a.IpMask.String, sizeof a.IpMask.String, host::net::dottedQuad(mask));
+  putField(a.IpAddress.String, host::net::dottedQuad(address));
+  putField(a.IpMask.String, host::net::dottedQuad(mask));
   a.Context = context;
 }
 
@@ -59,7 +57,7 @@ DWORD WINAPI GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG outBufLen) {
   size_t extra = 0;
   for (const auto& a : list) extra += a.addresses.size() - 1;
   size_t needed = list.size() * sizeof(IP_ADAPTER_INFO) + extra * sizeof(IP_ADDR_STRING);
-  if (!adapterInfo || *outBufLen < needed) {
+  if (!win32::fits(adapterInfo, *outBufLen, needed)) {
     *outBufLen = static_cast<ULONG>(needed);
     return ERROR_BUFFER_OVERFLOW;
   }
@@ -70,8 +68,8 @@ DWORD WINAPI GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG outBufLen) {
     IP_ADAPTER_INFO& out = adapterInfo[i];
     out.Next = i + 1 < list.size() ? &adapterInfo[i + 1] : nullptr;
     out.ComboIndex = a.index;
-    copyText(out.AdapterName, sizeof out.AdapterName, a.name);
-    copyText(out.Description, sizeof out.Description, a.description);
+    putField(out.AdapterName, a.name);
+    putField(out.Description, a.description);
     out.AddressLength = 6;
     std::memcpy(out.Address, a.mac.data(), 6);
     out.Index = a.index;
@@ -86,7 +84,7 @@ DWORD WINAPI GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG outBufLen) {
       prev = cur;
     }
     fillAddr(out.GatewayList, a.gateway, 0, 0);
-    copyText(out.GatewayList.IpMask.String, sizeof out.GatewayList.IpMask.String, "");
+    putField(out.GatewayList.IpMask.String, "");
     fillAddr(out.DhcpServer, 0, 0, 0);
     fillAddr(out.PrimaryWinsServer, 0, 0, 0);
     fillAddr(out.SecondaryWinsServer, 0, 0, 0);
@@ -105,7 +103,7 @@ DWORD WINAPI GetIpAddrTable(PMIB_IPADDRTABLE table, PULONG size, BOOL order) {
                      [](const host::net::AddressRow& a, const host::net::AddressRow& b) { return a.address < b.address; });
   }
   size_t needed = offsetof(MIB_IPADDRTABLE, table) + std::max<size_t>(rows.size(), 1) * sizeof(MIB_IPADDRROW);
-  if (!table || *size < needed) {
+  if (!win32::fits(table, *size, needed)) {
     *size = static_cast<ULONG>(needed);
     return ERROR_INSUFFICIENT_BUFFER;
   }
@@ -138,7 +136,7 @@ DWORD WINAPI GetIpForwardTable(PMIB_IPFORWARDTABLE table, PULONG size, BOOL orde
     });
   }
   size_t needed = offsetof(MIB_IPFORWARDTABLE, table) + rows.size() * sizeof(MIB_IPFORWARDROW);
-  if (!table || *size < needed) {
+  if (!win32::fits(table, *size, needed)) {
     *size = static_cast<ULONG>(needed);
     return ERROR_INSUFFICIENT_BUFFER;
   }

@@ -13,6 +13,7 @@
 #include "host/net.h"
 #include "host/ras_store.h"
 #include "host/root.h"
+#include "win32/buffers.h"
 #include "win32/faults.h"
 #include "win32/user32.h"
 
@@ -22,19 +23,9 @@ namespace store = host::ras;
 using store::Entry;
 
 
-// Copies text into a fixed field, cut to the field and zero-filled behind it.
-template <size_t N>
-void putText(CHAR (&field)[N], const std::string& s) {
-  size_t n = std::min(s.size(), N - 1);
-  std::memcpy(field, s.data(), n);
-  std::memset(field + n, 0, N - n);
-}
-
-// Reads a fixed field that may lack its terminator.
-template <size_t N>
-std::string getText(const CHAR (&field)[N]) {
-  return std::string(field, strnlen(field, N - 1));
-}
+using win32::fieldText;
+using win32::fits;
+using win32::putField;
 
 RASIPADDR toAddr(const std::array<std::uint8_t, 4>& a) { return RASIPADDR{a[0], a[1], a[2], a[3]}; }
 std::array<std::uint8_t, 4> fromAddr(const RASIPADDR& a) { return {a.a, a.b, a.c, a.d}; }
@@ -45,8 +36,8 @@ void toStruct(const Entry& e, RASENTRYA& r) {
   r.dwfOptions = e.options;
   r.dwCountryID = e.countryId;
   r.dwCountryCode = e.countryCode;
-  putText(r.szAreaCode, e.areaCode);
-  putText(r.szLocalPhoneNumber, e.phoneNumber);
+  putField(r.szAreaCode, e.areaCode);
+  putField(r.szLocalPhoneNumber, e.phoneNumber);
   r.dwAlternateOffset = e.alternateOffset;
   r.ipaddr = toAddr(e.ip);
   r.ipaddrDns = toAddr(e.dns);
@@ -56,15 +47,15 @@ void toStruct(const Entry& e, RASENTRYA& r) {
   r.dwFrameSize = e.frameSize;
   r.dwfNetProtocols = e.netProtocols;
   r.dwFramingProtocol = e.framingProtocol;
-  putText(r.szScript, e.script);
-  putText(r.szAutodialDll, e.autodialDll);
-  putText(r.szAutodialFunc, e.autodialFunc);
-  putText(r.szDeviceType, e.deviceType);
-  putText(r.szDeviceName, e.deviceName);
-  putText(r.szX25PadType, e.x25PadType);
-  putText(r.szX25Address, e.x25Address);
-  putText(r.szX25Facilities, e.x25Facilities);
-  putText(r.szX25UserData, e.x25UserData);
+  putField(r.szScript, e.script);
+  putField(r.szAutodialDll, e.autodialDll);
+  putField(r.szAutodialFunc, e.autodialFunc);
+  putField(r.szDeviceType, e.deviceType);
+  putField(r.szDeviceName, e.deviceName);
+  putField(r.szX25PadType, e.x25PadType);
+  putField(r.szX25Address, e.x25Address);
+  putField(r.szX25Facilities, e.x25Facilities);
+  putField(r.szX25UserData, e.x25UserData);
   r.dwChannels = e.channels;
   r.dwReserved1 = e.reserved1;
   r.dwReserved2 = e.reserved2;
@@ -76,8 +67,8 @@ Entry fromStruct(const std::string& name, const RASENTRYA& r) {
   e.options = r.dwfOptions;
   e.countryId = r.dwCountryID;
   e.countryCode = r.dwCountryCode;
-  e.areaCode = getText(r.szAreaCode);
-  e.phoneNumber = getText(r.szLocalPhoneNumber);
+  e.areaCode = fieldText(r.szAreaCode);
+  e.phoneNumber = fieldText(r.szLocalPhoneNumber);
   e.alternateOffset = r.dwAlternateOffset;
   e.ip = fromAddr(r.ipaddr);
   e.dns = fromAddr(r.ipaddrDns);
@@ -87,15 +78,15 @@ Entry fromStruct(const std::string& name, const RASENTRYA& r) {
   e.frameSize = r.dwFrameSize;
   e.netProtocols = r.dwfNetProtocols;
   e.framingProtocol = r.dwFramingProtocol;
-  e.script = getText(r.szScript);
-  e.autodialDll = getText(r.szAutodialDll);
-  e.autodialFunc = getText(r.szAutodialFunc);
-  e.deviceType = getText(r.szDeviceType);
-  e.deviceName = getText(r.szDeviceName);
-  e.x25PadType = getText(r.szX25PadType);
-  e.x25Address = getText(r.szX25Address);
-  e.x25Facilities = getText(r.szX25Facilities);
-  e.x25UserData = getText(r.szX25UserData);
+  e.script = fieldText(r.szScript);
+  e.autodialDll = fieldText(r.szAutodialDll);
+  e.autodialFunc = fieldText(r.szAutodialFunc);
+  e.deviceType = fieldText(r.szDeviceType);
+  e.deviceName = fieldText(r.szDeviceName);
+  e.x25PadType = fieldText(r.szX25PadType);
+  e.x25Address = fieldText(r.szX25Address);
+  e.x25Facilities = fieldText(r.szX25Facilities);
+  e.x25UserData = fieldText(r.szX25UserData);
   e.channels = r.dwChannels;
   e.reserved1 = r.dwReserved1;
   e.reserved2 = r.dwReserved2;
@@ -398,15 +389,15 @@ DWORD WINAPI RasEnumDevicesA(LPRASDEVINFOA lpRasDevInfo, LPDWORD lpcb, LPDWORD l
   std::vector<store::Device> list = store::devices();
   DWORD need = static_cast<DWORD>(list.size() * sizeof(RASDEVINFOA));
   *lpcDevices = static_cast<DWORD>(list.size());
-  if (*lpcb < need || (need && !lpRasDevInfo)) {
+  if (!fits(lpRasDevInfo, *lpcb, need)) {
     *lpcb = need;
     return ERROR_BUFFER_TOO_SMALL;
   }
   for (size_t i = 0; i < list.size(); ++i) {
     RASDEVINFOA& d = lpRasDevInfo[i];
     d.dwSize = sizeof(RASDEVINFOA);
-    putText(d.szDeviceType, list[i].type);
-    putText(d.szDeviceName, list[i].name);
+    putField(d.szDeviceType, list[i].type);
+    putField(d.szDeviceName, list[i].name);
   }
   *lpcb = need;
   return 0;
@@ -423,13 +414,13 @@ DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR lpszPhonebook, LPRASENTRYNA
     std::shared_ptr<const std::vector<Entry>> list = store::entries();
     DWORD need = static_cast<DWORD>(list->size() * sizeof(RASENTRYNAMEA));
     *lpcEntries = static_cast<DWORD>(list->size());
-    if (*lpcb < need || (need && !lprasentryname)) {
+    if (!fits(lprasentryname, *lpcb, need)) {
       *lpcb = need;
       return ERROR_BUFFER_TOO_SMALL;
     }
     for (size_t i = 0; i < list->size(); ++i) {
       lprasentryname[i].dwSize = sizeof(RASENTRYNAMEA);
-      putText(lprasentryname[i].szEntryName, (*list)[i].name);
+      putField(lprasentryname[i].szEntryName, (*list)[i].name);
     }
     *lpcb = need;
     return 0;
@@ -451,7 +442,7 @@ DWORD WINAPI RasGetEntryPropertiesA(LPCSTR lpszPhonebook, LPCSTR lpszEntry, LPRA
       if (DWORD r = findEntry(lpszEntry, e)) return r;
     }
     if (lpdwDeviceInfoSize) *lpdwDeviceInfoSize = 0;  // no device-specific information
-    if (!lpRasEntry || *lpdwEntryInfoSize < sizeof(RASENTRYA)) {
+    if (!fits(lpRasEntry, *lpdwEntryInfoSize, sizeof(RASENTRYA))) {
       *lpdwEntryInfoSize = sizeof(RASENTRYA);
       return ERROR_BUFFER_TOO_SMALL;
     }
@@ -545,14 +536,14 @@ DWORD WINAPI RasGetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lpras
   if (lprasdialparams->dwSize != sizeof(RASDIALPARAMSA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
     Entry e;
-    if (DWORD r = findEntry(getText(lprasdialparams->szEntryName), e)) return r;
+    if (DWORD r = findEntry(fieldText(lprasdialparams->szEntryName), e)) return r;
     store::Credentials c;
     store::credentials(e.name, c);
-    putText(lprasdialparams->szPhoneNumber, "");
-    putText(lprasdialparams->szCallbackNumber, "");
-    putText(lprasdialparams->szUserName, c.user);
-    putText(lprasdialparams->szPassword, c.hasPassword ? c.password.str() : std::string());
-    putText(lprasdialparams->szDomain, c.domain);
+    putField(lprasdialparams->szPhoneNumber, "");
+    putField(lprasdialparams->szCallbackNumber, "");
+    putField(lprasdialparams->szUserName, c.user);
+    putField(lprasdialparams->szPassword, c.hasPassword ? c.password.str() : std::string());
+    putField(lprasdialparams->szDomain, c.domain);
     *lpfPassword = c.hasPassword ? TRUE : FALSE;
     return 0;
   });
@@ -566,11 +557,11 @@ DWORD WINAPI RasSetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lpras
   if (lprasdialparams->dwSize != sizeof(RASDIALPARAMSA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
     Entry e;
-    if (DWORD r = findEntry(getText(lprasdialparams->szEntryName), e)) return r;
+    if (DWORD r = findEntry(fieldText(lprasdialparams->szEntryName), e)) return r;
     store::Secret password;
     const CHAR* pw = lprasdialparams->szPassword;
     password.assign(pw, strnlen(pw, sizeof lprasdialparams->szPassword - 1));
-    store::setCredentials(e.name, getText(lprasdialparams->szUserName), getText(lprasdialparams->szDomain),
+    store::setCredentials(e.name, fieldText(lprasdialparams->szUserName), fieldText(lprasdialparams->szDomain),
                           fRemovePassword ? nullptr : &password);
     return 0;
   });
@@ -589,7 +580,7 @@ DWORD WINAPI RasDialA(LPRASDIALEXTENSIONS lpRasDialExtensions, LPCSTR lpszPhoneb
   *lphRasConn = 0;
   HWND notifier = static_cast<HWND>(lpvNotifier);
   return guarded([&]() -> DWORD {
-    return startDial(getText(lpRasDialParams->szEntryName), notifier, notifier != nullptr, lphRasConn);
+    return startDial(fieldText(lpRasDialParams->szEntryName), notifier, notifier != nullptr, lphRasConn);
   });
 }
 
@@ -631,7 +622,7 @@ DWORD WINAPI RasEnumConnectionsA(LPRASCONNA lprasconn, LPDWORD lpcb, LPDWORD lpc
     std::vector<store::Connection> list = store::connections();
     DWORD need = static_cast<DWORD>(list.size() * sizeof(RASCONNA));
     *lpcConnections = static_cast<DWORD>(list.size());
-    if (*lpcb < need) {
+    if (!fits(lprasconn, *lpcb, need)) {
       *lpcb = need;
       return ERROR_BUFFER_TOO_SMALL;
     }
@@ -639,9 +630,9 @@ DWORD WINAPI RasEnumConnectionsA(LPRASCONNA lprasconn, LPDWORD lpcb, LPDWORD lpc
       RASCONNA& c = lprasconn[i];
       c.dwSize = sizeof(RASCONNA);
       c.hrasconn = list[i].handle;
-      putText(c.szEntryName, list[i].entry);
-      putText(c.szDeviceType, list[i].deviceType);
-      putText(c.szDeviceName, list[i].deviceName);
+      putField(c.szEntryName, list[i].entry);
+      putField(c.szDeviceType, list[i].deviceType);
+      putField(c.szDeviceName, list[i].deviceName);
     }
     *lpcb = need;
     return 0;
@@ -658,8 +649,8 @@ DWORD WINAPI RasGetConnectStatusA(HRASCONN hrasconn, LPRASCONNSTATUSA lprasconns
       if (c.handle == hrasconn) {
         lprasconnstatus->rasconnstate = static_cast<RASCONNSTATE>(c.state);
         lprasconnstatus->dwError = c.error;
-        putText(lprasconnstatus->szDeviceType, c.deviceType);
-        putText(lprasconnstatus->szDeviceName, c.deviceName);
+        putField(lprasconnstatus->szDeviceType, c.deviceType);
+        putField(lprasconnstatus->szDeviceName, c.deviceName);
         return 0;
       }
     return ERROR_INVALID_HANDLE;
@@ -672,10 +663,7 @@ DWORD WINAPI RasGetErrorStringA(UINT uErrorValue, LPSTR lpszErrorString, DWORD c
   if (!lpszErrorString) return ERROR_INVALID_PARAMETER;
   for (const ErrorText& t : kErrorTexts)
     if (t.code == uErrorValue) {
-      size_t n = std::strlen(t.text) + 1;
-      if (cBufSize < n) return ERROR_INSUFFICIENT_BUFFER;
-      std::memcpy(lpszErrorString, t.text, n);
-      return 0;
+      return win32::copyTextIfFits(t.text, lpszErrorString, cBufSize) ? 0 : ERROR_INSUFFICIENT_BUFFER;
     }
   return ERROR_INVALID_PARAMETER;  // no text for that number
 }

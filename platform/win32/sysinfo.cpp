@@ -6,6 +6,7 @@
 
 #include "host/drive.h"
 #include "host/root.h"
+#include "win32/buffers.h"
 #include "win32/faults.h"
 
 namespace {
@@ -15,28 +16,7 @@ using win32::faults::failNow;
 // The size rules of GetSystemDirectoryA and GetWindowsDirectoryA.
 UINT copyFolder(const std::string& text, LPSTR buffer, UINT size) {
   UINT len = static_cast<UINT>(text.size());
-  if (!buffer || size <= len) return len + 1;
-  std::memcpy(buffer, text.c_str(), len + 1);
-  return len;
-}
-
-// The size rules of the two name functions: on success *size becomes the length plus
-// `successExtra` (0 for the computer name, 1 for the user name); too small gives `tooSmall`
-// and the size needed including the zero.
-BOOL copyName(const std::string& text, LPSTR buffer, LPDWORD size, DWORD tooSmall, DWORD successExtra) {
-  if (!size) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  DWORD needed = static_cast<DWORD>(text.size()) + 1;
-  if (!buffer || *size < needed) {
-    *size = needed;
-    SetLastError(tooSmall);
-    return FALSE;
-  }
-  std::memcpy(buffer, text.c_str(), needed);
-  *size = needed - 1 + successExtra;
-  return TRUE;
+  return win32::copyTextIfFits(text, buffer, size) ? len : len + 1;
 }
 
 WORD servicePack(const std::string& csd) {
@@ -72,7 +52,7 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
                             ? MAKELONG(static_cast<WORD>(build), static_cast<WORD>((major << 8) | (minor & 0xFF)))
                             : build;
   info->dwPlatformId = platform;
-  std::snprintf(info->szCSDVersion, sizeof info->szCSDVersion, "%s", csd.c_str());
+  win32::putField(info->szCSDVersion, csd);
   if (ex) {
     auto* x = reinterpret_cast<LPOSVERSIONINFOEXA>(info);
     x->wServicePackMajor = servicePack(csd);
@@ -83,12 +63,13 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
 
 BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size) {
   if (failNow("GetComputerNameA")) return FALSE;
-  return copyName(host::iniGet("machine", "ComputerName", "SIMPC"), buffer, size, ERROR_BUFFER_OVERFLOW, 0);
+  // The computer name counts without its zero, the user name with it.
+  return win32::copyTextOut(host::iniGet("machine", "ComputerName", "SIMPC"), buffer, size, ERROR_BUFFER_OVERFLOW, 0);
 }
 
 BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size) {
   if (failNow("GetUserNameA")) return FALSE;
-  return copyName(host::iniGet("machine", "UserName", "User"), buffer, size, ERROR_INSUFFICIENT_BUFFER, 1);
+  return win32::copyTextOut(host::iniGet("machine", "UserName", "User"), buffer, size, ERROR_INSUFFICIENT_BUFFER, 1);
 }
 
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {

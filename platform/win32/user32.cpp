@@ -8,6 +8,7 @@
 
 #include "desktop/desktop.h"
 #include "host/winstation.h"
+#include "win32/buffers.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/user32_internal.h"
@@ -672,13 +673,6 @@ LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam,
 }
 
 // ---- text -----------------------------------------------------------------------------------
-static int copyOut(const std::string& text, LPSTR buffer, int maxCount) {
-  if (!buffer || maxCount <= 0) return 0;
-  int n = std::min<int>(static_cast<int>(text.size()), maxCount - 1);
-  std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
-  buffer[n] = '\0';
-  return n;
-}
 
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
   auto w = find(hwnd);
@@ -695,7 +689,7 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
     std::lock_guard<std::mutex> g(state().mu);
     text = w->text;
   }
-  return copyOut(text, buffer, maxCount);
+  return win32::copyTextCut(text, buffer, maxCount);
 }
 
 int WINAPI GetWindowTextLengthA(HWND hwnd) {
@@ -723,7 +717,7 @@ int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  return copyOut(w->className, buffer, maxCount);
+  return win32::copyTextCut(w->className, buffer, maxCount);
 }
 
 // ---- DefWindowProc --------------------------------------------------------------------------
@@ -755,7 +749,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         std::lock_guard<std::mutex> g(state().mu);
         text = w->text;
       }
-      return copyOut(text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+      return win32::copyTextCut(text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     }
     case WM_GETTEXTLENGTH: {
       auto w = find(hwnd);

@@ -12,6 +12,7 @@
 
 #include "desktop/desktop.h"
 #include "host/root.h"
+#include "win32/buffers.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
@@ -167,10 +168,7 @@ int WINAPI GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int maxCount, UIN
   }
   if (!found) return 0;
   if (!buffer || maxCount <= 0) return static_cast<int>(found->text.size());
-  int n = std::min<int>(static_cast<int>(found->text.size()), maxCount - 1);
-  std::memcpy(buffer, found->text.data(), static_cast<std::size_t>(n));
-  buffer[n] = '\0';
-  return n;
+  return win32::copyTextCut(found->text, buffer, maxCount);
 }
 
 namespace win32 {

@@ -10,6 +10,7 @@
 #include "host/hive.h"
 #include "host/root.h"
 #include "host/spooler_store.h"
+#include "win32/buffers.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
@@ -247,7 +248,7 @@ BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYTE pPrinterE
     DWORD need = 0;
     for (auto& r : list) need += sizeFor(r, Level);
     *pcbNeeded = need;
-    if (cbBuf < need || (need > 0 && !pPrinterEnum)) return fail(ERROR_INSUFFICIENT_BUFFER);
+    if (!win32::fits(pPrinterEnum, cbBuf, need)) return fail(ERROR_INSUFFICIENT_BUFFER);
     std::string def = defaultName(list);
     bool nt = ntFamily();
     Packer pk(pPrinterEnum, cbBuf);
@@ -307,7 +308,7 @@ BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
     if (!r) return fail(ERROR_INVALID_PRINTER_NAME);  // deleted while open
     DWORD need = sizeFor(*r, Level);
     *pcbNeeded = need;
-    if (cbBuf < need || !pPrinter) return fail(ERROR_INSUFFICIENT_BUFFER);
+    if (!win32::fits(pPrinter, cbBuf, need)) return fail(ERROR_INSUFFICIENT_BUFFER);
     Packer pk(pPrinter, cbBuf);
     packPrinter(pk, 0, *r, Level, reportedAttributes(*r, defaultName(list), ntFamily()));
     return TRUE;
@@ -391,7 +392,7 @@ BOOL WINAPI EnumMonitorsA(LPSTR pName, DWORD Level, LPBYTE pMonitors, DWORD cbBu
       need += Level == 1 ? sizeof(MONITOR_INFO_1A) + strSize({&m.name})
                          : sizeof(MONITOR_INFO_2A) + strSize({&m.name, &env, &m.driver});
     *pcbNeeded = need;
-    if (cbBuf < need || (need > 0 && !pMonitors)) return fail(ERROR_INSUFFICIENT_BUFFER);
+    if (!win32::fits(pMonitors, cbBuf, need)) return fail(ERROR_INSUFFICIENT_BUFFER);
     Packer pk(pMonitors, cbBuf);
     for (size_t i = 0; i < list.size(); ++i) {
       if (Level == 1) {
@@ -482,14 +483,7 @@ BOOL WINAPI GetDefaultPrinterA(LPSTR pszBuffer, LPDWORD pcchBuffer) {
   return guarded(FALSE, [&]() -> BOOL {
     std::string def = defaultName();
     if (def.empty()) return fail(ERROR_FILE_NOT_FOUND);
-    DWORD need = static_cast<DWORD>(def.size() + 1);
-    if (!pszBuffer || *pcchBuffer < need) {
-      *pcchBuffer = need;
-      return fail(ERROR_INSUFFICIENT_BUFFER);
-    }
-    std::memcpy(pszBuffer, def.c_str(), need);
-    *pcchBuffer = need;
-    return TRUE;
+    return win32::copyTextOut(def, pszBuffer, pcchBuffer, ERROR_INSUFFICIENT_BUFFER, 1);  // counts the zero
   });
 }
 
