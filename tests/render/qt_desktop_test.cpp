@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "desktop/qt/qt_desktop.h"
-#include "support/sim_host_test.h"
+#include "support/fresh_root.h"
 #include "win32/user32.h"
 
 namespace {
@@ -36,9 +36,8 @@ class QtDesktopTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    dir_ = new fs::path(simhost::testing::makeTempDir("qt-desktop"));
-    setenv("SIMHOST_ROOT", (*dir_ / "root").c_str(), 1);
-    setenv("SIMHOST_SCREENSHOTS", (*dir_ / "shots").c_str(), 1);
+    root_ = new simhost::testing::FreshRoot(std::nullopt, "qt-desktop");  // one root for the suite
+    setenv("SIMHOST_SCREENSHOTS", (root_->dir() / "shots").c_str(), 1);
     auto d = std::make_unique<desktop::qt::QtDesktop>();
     qt_ = d.get();
     desktop::install(std::move(d));
@@ -51,8 +50,8 @@ class QtDesktopTest : public ::testing::Test {
   static void TearDownTestSuite() {
     desktop::install(nullptr);
     qt_ = nullptr;
-    fs::remove_all(*dir_);
-    delete dir_;
+    delete root_;
+    root_ = nullptr;
   }
   void SetUp() override {
     hwnd_ = CreateWindowExA(0, "QtDesktopTestWindow", "test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
@@ -99,13 +98,13 @@ class QtDesktopTest : public ::testing::Test {
   }
 
   static desktop::qt::QtDesktop* qt_;
-  static fs::path* dir_;
+  static simhost::testing::FreshRoot* root_;
   HWND hwnd_ = nullptr;
   std::vector<ElementId> made_;
 };
 
 desktop::qt::QtDesktop* QtDesktopTest::qt_ = nullptr;
-fs::path* QtDesktopTest::dir_ = nullptr;
+simhost::testing::FreshRoot* QtDesktopTest::root_ = nullptr;
 
 TEST_F(QtDesktopTest, FormFrameFollowsBorderStyleAndIcons) {
   struct Case {
@@ -400,13 +399,13 @@ TEST_F(QtDesktopTest, EachShowSavesAScreenshot) {
   ElementId f = make(0, "TForm", "ShotForm", {{"Width", 200}, {"Height", 100}, {"Caption", "Shot"}});
   for (int round = 1; round <= 2; ++round) {
     qt_->set(f, "Visible", true);
-    for (int i = 0; i < 20 && !fs::exists(*dir_ / "shots" / ("ShotForm-" + std::to_string(round) + ".png")); ++i)
+    for (int i = 0; i < 20 && !fs::exists(root_->dir() / "shots" / ("ShotForm-" + std::to_string(round) + ".png")); ++i)
       qt_->waitForEvents(10);
-    EXPECT_TRUE(fs::exists(*dir_ / "shots" / ("ShotForm-" + std::to_string(round) + ".png")));
+    EXPECT_TRUE(fs::exists(root_->dir() / "shots" / ("ShotForm-" + std::to_string(round) + ".png")));
     qt_->set(f, "Visible", false);
     qt_->processEvents();
   }
-  QImage img((*dir_ / "shots" / "ShotForm-1.png").c_str());
+  QImage img((root_->dir() / "shots" / "ShotForm-1.png").c_str());
   EXPECT_EQ(img.size(), QSize(200, 100)) << "the frame is part of the picture";
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/sim_host_test.h"
+#include "support/fresh_root.h"
 
 #ifdef SIMHOST_HAVE_QT
 #include "desktop/qt/qt_desktop.h"
@@ -44,8 +44,7 @@ class RenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    dir_ = new fs::path(simhost::testing::makeTempDir("render"));
-    setenv("SIMHOST_ROOT", (*dir_ / "root").c_str(), 1);
+    root_ = new simhost::testing::FreshRoot(std::nullopt, "render");  // one root for the suite
     auto d = std::make_unique<desktop::qt::QtDesktop>();
     qt_ = d.get();
     desktop::install(std::move(d));
@@ -53,17 +52,17 @@ class RenderTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     desktop::install(nullptr);
-    fs::remove_all(*dir_);
-    delete dir_;
+    delete root_;
+    root_ = nullptr;
   }
   static fs::path out() { return fs::path(SIMHOST_BUILD_DIR) / "render"; }
 
   static desktop::qt::QtDesktop* qt_;
-  static fs::path* dir_;
+  static simhost::testing::FreshRoot* root_;
 };
 
 desktop::qt::QtDesktop* RenderTest::qt_ = nullptr;
-fs::path* RenderTest::dir_ = nullptr;
+simhost::testing::FreshRoot* RenderTest::root_ = nullptr;
 
 TEST_F(RenderTest, EveryFormShowsEveryControl) {
   std::vector<std::string> forms = formResources();

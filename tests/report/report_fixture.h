@@ -10,7 +10,7 @@
 #include <thread>
 #include <string>
 
-#include "sim_host_test.h"
+#include "app_test.h"
 #include "vcl/form_loader.h"
 #include "vcl/forms.h"
 #include "vcl/report.h"
@@ -117,16 +117,8 @@ inline const char* kSmallReport = R"(object RepForm: TRepForm
 end
 )";
 
-class ReportTest : public simhost::testing::SimHostTest {
+class ReportTest : public simhost::testing::AppTest {
  protected:
-  void SetUp() override {
-    SimHostTest::SetUp();
-    vcl::ResetApplicationForTesting();
-  }
-  void TearDown() override {
-    vcl::ResetApplicationForTesting();
-    SimHostTest::TearDown();
-  }
   // A UI thread makes its forms after it started: waits until `name` is shown and idle.
   desktop::ElementId waitForForm(const std::string& name) {
     for (int i = 0; i < 500; ++i) {

@@ -7,29 +7,22 @@
 #include <filesystem>
 
 #include "desktop/headless/driver.h"
+#include "fresh_root.h"
 #include "host/root.h"
 
 namespace simhost::testing {
 
-class SimHostTest : public ::testing::Test {
+class SimHostTest : public FreshRootTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // The host root of this test (seeded with `version()`, Windows XP unless overridden).
-  const std::filesystem::path& root() const { return root_; }
+  // The root is seeded with `version()`, Windows XP unless overridden; reseed(v) re-creates it
+  // with another version (before starting the program).
   virtual host::WindowsVersion version() const { return host::WindowsVersion::WinXP; }
-  // Re-creates the root with another Windows version (before starting the program).
-  void reseed(host::WindowsVersion v);
+  std::optional<host::WindowsVersion> seedVersion() const final { return version(); }
 
   desktop::testing::Driver ui;
-
- private:
-  std::filesystem::path dir_;
-  std::filesystem::path root_;
 };
-
-// Makes a unique empty temp folder (removed by the caller).
-std::filesystem::path makeTempDir(const std::string& prefix);
 
 }  // namespace simhost::testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "sim_host_test.h"
+#include "app_test.h"
 #include "ui_thread.h"
 #include "vcl/form_loader.h"
 #include "vcl/forms.h"
@@ -83,19 +83,17 @@ end
   }
 };
 
-class SysDialogsTest : public simhost::testing::SimHostTest {
+class SysDialogsTest : public simhost::testing::AppTest {
  protected:
   void SetUp() override {
-    SimHostTest::SetUp();
-    vcl::ResetApplicationForTesting();
+    AppTest::SetUp();
     calls = &calls_;
   }
   void TearDown() override {
     program_.reset();  // ends the program's thread before its globals go
     vcl::UnregisterSystemDialogs();
-    vcl::ResetApplicationForTesting();
+    AppTest::TearDown();
     calls = nullptr;
-    SimHostTest::TearDown();
   }
 
   // Starts the host program (Initialize, its main form, Run, then what the process entry does

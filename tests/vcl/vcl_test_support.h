@@ -9,7 +9,7 @@
 #include <string>
 
 #include "desktop/desktop.h"
-#include "sim_host_test.h"
+#include "app_test.h"
 #include "vcl/comctrls.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
@@ -74,16 +74,11 @@ inline desktop::Input click(int index = -1) {
   return in;
 }
 
-class VclTest : public simhost::testing::SimHostTest {
+class VclTest : public simhost::testing::AppTest {
  protected:
   void SetUp() override {
-    SimHostTest::SetUp();
-    ResetApplicationForTesting();
+    AppTest::SetUp();
     specs().clear();
-  }
-  void TearDown() override {
-    ResetApplicationForTesting();
-    SimHostTest::TearDown();
   }
 };
 
