@@ -421,7 +421,7 @@ bool TListView::ReadProperty(const dfm::Property& p, FormLoader& ld) {
         if (cp.name == "Caption") c->SetCaption(ld.Str(cp));
         else if (cp.name == "Width") c->SetWidth(ld.Int(cp));
         else if (cp.name == "Alignment")
-          c->SetAlignment(ld.Enum<TAlignment>(cp, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}}));
+          c->SetAlignment(ld.Alignment(cp));
         else if (cp.name == "AutoSize" || cp.name == "MinWidth" || cp.name == "MaxWidth" || cp.name == "ImageIndex") {
         } else
           ld.Fail(cp.line, "unknown property '" + cp.name + "' of a list view column");

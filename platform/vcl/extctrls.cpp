@@ -34,10 +34,7 @@ bool TPanel::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   if (n == "BevelOuter") { SetBevelOuter(bevel()); return true; }
   if (n == "BevelWidth") { SetBevelWidth(ld.Int(p)); return true; }
   if (n == "BorderStyle") { SetBorderStyle(ld.Enum<TFormBorderStyle>(p, {{"bsNone", bsNone}, {"bsSingle", bsSingle}})); return true; }
-  if (n == "Alignment") {
-    SetAlignment(ld.Enum<TAlignment>(p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}}));
-    return true;
-  }
+  if (n == "Alignment") { SetAlignment(ld.Alignment(p)); return true; }
   if (n == "BorderWidth" || n == "FullRepaint" || n == "Locked") return true;
   return TCustomControl::ReadProperty(p, ld);
 }

@@ -133,6 +133,18 @@ TFontStyles FormLoader::FontStyles(const dfm::Property& p) const {
   return Set<TFontStyle>(p, {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}});
 }
 
+TAlignment FormLoader::Alignment(const dfm::Property& p) const {
+  return Enum<TAlignment>(p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}});
+}
+
+void FormLoader::Strings(const dfm::Property& p, TStrings& target) const {
+  const std::vector<std::string>& items = List(p);
+  target.BeginUpdate();
+  target.Clear();
+  for (const std::string& s : items) target.Add(AnsiString(s));
+  target.EndUpdate();
+}
+
 const std::any* FormLoader::findHandler(const dfm::Property& p) const {
   const std::string& name = Ident(p);
   const std::any* h = form_->FindHandler(name);

@@ -49,6 +49,11 @@ class FormLoader {
   const std::vector<std::string>& List(const dfm::Property& p) const;
   TColor Color(const dfm::Property& p) const;
   TFontStyles FontStyles(const dfm::Property& p) const;
+  // taLeftJustify, taRightJustify or taCenter.
+  TAlignment Alignment(const dfm::Property& p) const;
+  // A list value (Lines.Strings, Items.Strings) into `target` in place of what it held, as one
+  // update.
+  void Strings(const dfm::Property& p, TStrings& target) const;
   template <class E>
   E Enum(const dfm::Property& p, std::initializer_list<std::pair<const char*, E>> names) const {
     const std::string& id = Ident(p);

@@ -25,11 +25,6 @@ bool designerOnly(const std::string& n) {
   return startsWith(n, "Frame.") || startsWith(n, "Size.") || startsWith(n, "Functions.");
 }
 
-TAlignment readAlignment(const dfm::Property& p, FormLoader& ld) {
-  return ld.Enum<TAlignment>(p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify},
-                                 {"taCenter", taCenter}});
-}
-
 // Margins and custom paper are stored as whole numbers of the report's unit.
 double readLength(const dfm::Property& p, FormLoader& ld) {
   int v = ld.Int(p);
@@ -93,7 +88,7 @@ TQRLabel::TQRLabel(TComponent* AOwner) : TQRPrintable(AOwner) {
 bool TQRLabel::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   const std::string& n = p.name;
   if (n == "AutoSize") { SetAutoSize(ld.Bool(p)); return true; }
-  if (n == "Alignment") { SetAlignment(readAlignment(p, ld)); return true; }
+  if (n == "Alignment") { SetAlignment(ld.Alignment(p)); return true; }
   if (n == "AlignToBand") { SetAlignToBand(ld.Bool(p)); return true; }
   if (n == "Transparent") { SetTransparent(ld.Bool(p)); return true; }
   return TQRPrintable::ReadProperty(p, ld);

@@ -10,11 +10,9 @@
 namespace vcl {
 
 namespace {
-const std::pair<const char*, TAlignment> kAlignments[] = {
-    {"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
-
-TAlignment readAlignment(const dfm::Property& p, FormLoader& ld) {
-  return ld.Enum<TAlignment>(p, {kAlignments[0], kAlignments[1], kAlignments[2]});
+// Check boxes and radio buttons put their text left or right of the box, never centred.
+TAlignment readBoxSide(const dfm::Property& p, FormLoader& ld) {
+  return ld.Enum<TAlignment>(p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}});
 }
 
 void focusFor(TWinControl* c) { c->FocusFromUser(); }
@@ -54,7 +52,7 @@ void TLabel::PublishAll() {
 bool TLabel::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   const std::string& n = p.name;
   if (n == "AutoSize") { SetAutoSize(ld.Bool(p)); return true; }
-  if (n == "Alignment") { SetAlignment(readAlignment(p, ld)); return true; }
+  if (n == "Alignment") { SetAlignment(ld.Alignment(p)); return true; }
   if (n == "Transparent") { SetTransparent(ld.Bool(p)); return true; }
   if (n == "WordWrap") { SetWordWrap(ld.Bool(p)); return true; }
   if (n == "ShowAccelChar") { SetShowAccelChar(ld.Bool(p)); return true; }
@@ -374,13 +372,7 @@ void TMemo::PublishAll() {
 
 bool TMemo::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   const std::string& n = p.name;
-  if (n == "Lines.Strings") {
-    Lines->BeginUpdate();
-    Lines->Clear();
-    for (const std::string& s : ld.List(p)) Lines->Add(AnsiString(s));
-    Lines->EndUpdate();
-    return true;
-  }
+  if (n == "Lines.Strings") { ld.Strings(p, *Lines); return true; }
   if (n == "WantReturns") { SetWantReturns(ld.Bool(p)); return true; }
   if (n == "WordWrap") { SetWordWrap(ld.Bool(p)); return true; }
   if (n == "ScrollBars" || n == "WantTabs" || n == "Alignment") return true;
@@ -445,10 +437,7 @@ bool TCheckBox::ReadProperty(const dfm::Property& p, FormLoader& ld) {
     return true;
   }
   if (n == "AllowGrayed") { SetAllowGrayed(ld.Bool(p)); return true; }
-  if (n == "Alignment") {
-    SetAlignment(ld.Enum<TAlignment>(p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}}));
-    return true;
-  }
+  if (n == "Alignment") { SetAlignment(readBoxSide(p, ld)); return true; }
   if (n == "WordWrap") return true;
   return TButtonControl::ReadProperty(p, ld);
 }
@@ -504,10 +493,7 @@ void TRadioButton::PublishAll() {
 bool TRadioButton::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   const std::string& n = p.name;
   if (n == "Checked") { SetChecked(ld.Bool(p)); return true; }
-  if (n == "Alignment") {
-    SetAlignment(ld.Enum<TAlignment>(p, {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}}));
-    return true;
-  }
+  if (n == "Alignment") { SetAlignment(readBoxSide(p, ld)); return true; }
   if (n == "WordWrap") return true;
   return TButtonControl::ReadProperty(p, ld);
 }
@@ -617,13 +603,7 @@ void TComboBox::PublishAll() {
 
 bool TComboBox::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   const std::string& n = p.name;
-  if (n == "Items.Strings") {
-    Items->BeginUpdate();
-    Items->Clear();
-    for (const std::string& s : ld.List(p)) Items->Add(AnsiString(s));
-    Items->EndUpdate();
-    return true;
-  }
+  if (n == "Items.Strings") { ld.Strings(p, *Items); return true; }
   if (n == "ItemIndex") { SetItemIndex(ld.Int(p)); return true; }
   if (n == "Style") {
     SetStyle(ld.Enum<TComboBoxStyle>(p, {{"csDropDown", csDropDown}, {"csSimple", csSimple}, {"csDropDownList", csDropDownList},
@@ -693,13 +673,7 @@ void TListBox::PublishAll() {
 
 bool TListBox::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   const std::string& n = p.name;
-  if (n == "Items.Strings") {
-    Items->BeginUpdate();
-    Items->Clear();
-    for (const std::string& s : ld.List(p)) Items->Add(AnsiString(s));
-    Items->EndUpdate();
-    return true;
-  }
+  if (n == "Items.Strings") { ld.Strings(p, *Items); return true; }
   if (n == "ItemIndex") { SetItemIndex(ld.Int(p)); return true; }
   if (n == "Sorted") { SetSorted(ld.Bool(p)); return true; }
   if (n == "ItemHeight" || n == "MultiSelect" || n == "ExtendedSelect" || n == "IntegralHeight" || n == "Style" ||
