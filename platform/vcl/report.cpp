@@ -243,29 +243,29 @@ double TQuickRep::MarginPx(double v) const {
   return v / 25.4 * 96.0;
 }
 
-double TQuickRep::PageWidthPx() const {
-  double w, l;
-  if (Page->PaperSize == TQRPaperSize::Custom) {
-    w = MarginPx(Page->Width);
-    l = MarginPx(Page->Length);
+namespace {
+// The paper's width and length in pixels, as it stands before the orientation turns it.
+void paperPx(const TQuickRep& r, double& w, double& l) {
+  if (r.Page->PaperSize == TQRPaperSize::Custom) {
+    w = r.MarginPx(r.Page->Width);
+    l = r.MarginPx(r.Page->Length);
   } else {
-    PaperSizeMM(Page->PaperSize, w, l);
+    PaperSizeMM(r.Page->PaperSize, w, l);
     w = w / 25.4 * 96.0;
     l = l / 25.4 * 96.0;
   }
+}
+}  // namespace
+
+double TQuickRep::PageWidthPx() const {
+  double w, l;
+  paperPx(*this, w, l);
   return Page->Orientation == poLandscape ? l : w;
 }
 
 double TQuickRep::PageHeightPx() const {
   double w, l;
-  if (Page->PaperSize == TQRPaperSize::Custom) {
-    w = MarginPx(Page->Width);
-    l = MarginPx(Page->Length);
-  } else {
-    PaperSizeMM(Page->PaperSize, w, l);
-    w = w / 25.4 * 96.0;
-    l = l / 25.4 * 96.0;
-  }
+  paperPx(*this, w, l);
   return Page->Orientation == poLandscape ? w : l;
 }
 

@@ -377,6 +377,25 @@ DWORD runEntryDialog(const rasapi::EntryDialogRequest& request) {
   return handler ? handler(request) : ERROR_CANCELLED;
 }
 
+// The record lists of the enumerations: `*count` is the number of records either way; a buffer
+// of `*cb` bytes too small for them gives ERROR_BUFFER_TOO_SMALL with the bytes needed, else
+// each record gets its dwSize and `fill(record, item)`.
+template <class Rec, class Item, class Fill>
+DWORD putRecords(const std::vector<Item>& list, Rec* out, LPDWORD cb, LPDWORD count, Fill fill) {
+  DWORD need = static_cast<DWORD>(list.size() * sizeof(Rec));
+  *count = static_cast<DWORD>(list.size());
+  if (!fits(out, *cb, need)) {
+    *cb = need;
+    return ERROR_BUFFER_TOO_SMALL;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    out[i].dwSize = sizeof(Rec);
+    fill(out[i], list[i]);
+  }
+  *cb = need;
+  return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -386,21 +405,10 @@ DWORD WINAPI RasEnumDevicesA(LPRASDEVINFOA lpRasDevInfo, LPDWORD lpcb, LPDWORD l
   if (win32::faults::check("RasEnumDevicesA", code)) return code;
   if (!lpcb || !lpcDevices) return ERROR_INVALID_PARAMETER;
   if (lpRasDevInfo && lpRasDevInfo->dwSize != sizeof(RASDEVINFOA)) return ERROR_INVALID_SIZE;
-  std::vector<store::Device> list = store::devices();
-  DWORD need = static_cast<DWORD>(list.size() * sizeof(RASDEVINFOA));
-  *lpcDevices = static_cast<DWORD>(list.size());
-  if (!fits(lpRasDevInfo, *lpcb, need)) {
-    *lpcb = need;
-    return ERROR_BUFFER_TOO_SMALL;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
-    RASDEVINFOA& d = lpRasDevInfo[i];
-    d.dwSize = sizeof(RASDEVINFOA);
-    putField(d.szDeviceType, list[i].type);
-    putField(d.szDeviceName, list[i].name);
-  }
-  *lpcb = need;
-  return 0;
+  return putRecords(store::devices(), lpRasDevInfo, lpcb, lpcDevices, [](RASDEVINFOA& d, const store::Device& dev) {
+    putField(d.szDeviceType, dev.type);
+    putField(d.szDeviceName, dev.name);
+  });
 }
 
 DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR lpszPhonebook, LPRASENTRYNAMEA lprasentryname, LPDWORD lpcb,
@@ -412,18 +420,8 @@ DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR lpszPhonebook, LPRASENTRYNA
   if (lprasentryname && lprasentryname->dwSize != sizeof(RASENTRYNAMEA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
     std::shared_ptr<const std::vector<Entry>> list = store::entries();
-    DWORD need = static_cast<DWORD>(list->size() * sizeof(RASENTRYNAMEA));
-    *lpcEntries = static_cast<DWORD>(list->size());
-    if (!fits(lprasentryname, *lpcb, need)) {
-      *lpcb = need;
-      return ERROR_BUFFER_TOO_SMALL;
-    }
-    for (size_t i = 0; i < list->size(); ++i) {
-      lprasentryname[i].dwSize = sizeof(RASENTRYNAMEA);
-      putField(lprasentryname[i].szEntryName, (*list)[i].name);
-    }
-    *lpcb = need;
-    return 0;
+    return putRecords(*list, lprasentryname, lpcb, lpcEntries,
+                      [](RASENTRYNAMEA& r, const Entry& e) { putField(r.szEntryName, e.name); });
   });
 }
 
@@ -619,23 +617,13 @@ DWORD WINAPI RasEnumConnectionsA(LPRASCONNA lprasconn, LPDWORD lpcb, LPDWORD lpc
   if (!lprasconn || !lpcb || !lpcConnections) return ERROR_INVALID_PARAMETER;
   if (lprasconn->dwSize != sizeof(RASCONNA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
-    std::vector<store::Connection> list = store::connections();
-    DWORD need = static_cast<DWORD>(list.size() * sizeof(RASCONNA));
-    *lpcConnections = static_cast<DWORD>(list.size());
-    if (!fits(lprasconn, *lpcb, need)) {
-      *lpcb = need;
-      return ERROR_BUFFER_TOO_SMALL;
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-      RASCONNA& c = lprasconn[i];
-      c.dwSize = sizeof(RASCONNA);
-      c.hrasconn = list[i].handle;
-      putField(c.szEntryName, list[i].entry);
-      putField(c.szDeviceType, list[i].deviceType);
-      putField(c.szDeviceName, list[i].deviceName);
-    }
-    *lpcb = need;
-    return 0;
+    return putRecords(store::connections(), lprasconn, lpcb, lpcConnections,
+                      [](RASCONNA& c, const store::Connection& conn) {
+                        c.hrasconn = conn.handle;
+                        putField(c.szEntryName, conn.entry);
+                        putField(c.szDeviceType, conn.deviceType);
+                        putField(c.szDeviceName, conn.deviceName);
+                      });
   });
 }
 
