@@ -29,6 +29,7 @@ struct Clock::Impl {
     int notifying = 0;  // the notifier thread is about to take lockMutex
     Millis deadline = 0;
     bool held = false;  // blocked because a participant is busy or a deadline is due
+    const std::function<bool()>* ready = nullptr;  // read under *lockMutex
   };
 
   mutable std::mutex mu;
@@ -58,6 +59,62 @@ struct Clock::Impl {
       }
   }
   Steady::time_point epoch = Steady::now();
+
+  // mu held. The waiter blocks with nothing to do / wakes up again.
+  void enterIdleLocked(Waiter& w) {
+    w.idle = true;
+    w.idleStamp = gen;
+    ++idleGen;
+    changed.notify_all();
+  }
+  void leaveIdleLocked(Waiter& w) {
+    if (!w.idle) return;
+    w.idle = false;
+    ++idleGen;  // no wake-up: watchers wait for threads that become idle
+  }
+
+  // mu held on entry and return (released meanwhile). How many waiters (of `only` when given)
+  // are idle right now. The idle flag goes up and down only under the waiter's lock, so with
+  // that lock held a flagged waiter is inside its wait and its ready() can be read; one that
+  // has work handed to it but has not woken yet is not idle.
+  int countIdle(std::unique_lock<std::mutex>& g, const std::thread::id* only) {
+    std::vector<Waiter*> list;
+    for (Waiter* w : waiters)
+      if ((!only || w->tid == *only) && w->idle && w->idleStamp == gen) {
+        ++w->notifying;  // keeps the waiter from leaving until we are done
+        list.push_back(w);
+      }
+    int n = 0;
+    for (Waiter* w : list) {
+      std::mutex* lockMutex = w->lockMutex;
+      g.unlock();
+      {
+        std::lock_guard<std::mutex> l(*lockMutex);
+        g.lock();
+        const bool flagged = w->idle && w->idleStamp == gen;
+        g.unlock();
+        if (flagged && !(w->ready && (*w->ready)())) ++n;
+      }
+      g.lock();
+    }
+    for (Waiter* w : list) --w->notifying;
+    if (!list.empty()) changed.notify_all();
+    return n;
+  }
+
+  // mu held. Takes the waiter out; when someone is about to take its lock (notifier,
+  // countIdle), lets them finish first. Returns with mu held and `lock` held.
+  void removeWaiterLocked(std::unique_lock<std::mutex>& g, std::unique_lock<std::mutex>& lock, Waiter& w) {
+    waiters.erase(std::find(waiters.begin(), waiters.end(), &w));
+    if (virt) wakeHeldLocked();
+    if (w.notifying > 0) {
+      lock.unlock();
+      changed.wait(g, [&] { return w.notifying == 0; });
+      g.unlock();
+      lock.lock();
+      g.lock();
+    }
+  }
 
   // Real-mode event thread.
   std::thread helper;
@@ -221,6 +278,7 @@ bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variabl
   w.cv = &cv;
   w.tid = std::this_thread::get_id();
   w.deadline = deadline;
+  w.ready = &ready;
   std::unique_lock<std::mutex> g(m.mu);
   m.waiters.push_back(&w);
   if (m.virt) m.wakeHeldLocked();
@@ -240,21 +298,15 @@ bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variabl
     }
     if (!m.virt) {
       // Real time: the caller's writers notify cv; mode switches come through the notifier.
-      const std::uint64_t seen = m.gen;
       const bool noDeadline = deadline == INFINITE_DEADLINE;
-      if (noDeadline) {
-        w.idle = true;
-        w.idleStamp = seen;
-        ++m.idleGen;
-        m.changed.notify_all();
-      }
+      if (noDeadline) m.enterIdleLocked(w);
       g.unlock();
       if (noDeadline)
         cv.wait(lock);
       else
         cv.wait_until(lock, m.epoch + std::chrono::milliseconds(deadline));
       g.lock();
-      w.idle = false;
+      m.leaveIdleLocked(w);
       g.unlock();
       continue;
     }
@@ -300,29 +352,42 @@ bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variabl
     // Nothing reachable within the budget: time runs up to it, then the thread blocks until
     // notified, the budget grows or an event is scheduled.
     m.vnow = std::max(m.vnow, m.budget);
-    w.idle = true;
-    w.idleStamp = m.gen;
-    ++m.idleGen;
-    m.changed.notify_all();
+    m.enterIdleLocked(w);
     g.unlock();
     cv.wait(lock);
     g.lock();
-    w.idle = false;
+    m.leaveIdleLocked(w);
     g.unlock();
   }
 
   g.lock();
-  m.waiters.erase(std::find(m.waiters.begin(), m.waiters.end(), &w));
-  if (m.virt) m.wakeHeldLocked();
-  if (w.notifying > 0) {
-    // The notifier is about to take our lock: let it, then re-read the state.
-    lock.unlock();
-    m.changed.wait(g, [&] { return w.notifying == 0; });
-    g.unlock();
-    lock.lock();
-    result = ready();
-  }
+  const bool waitedForOthers = w.notifying > 0;
+  m.removeWaiterLocked(g, lock, w);
+  g.unlock();
+  // Our lock was let go meanwhile: re-read the state.
+  if (waitedForOthers) result = ready();
   return result;
+}
+
+void Clock::pollIdle(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                     std::chrono::milliseconds realTimeout, const std::function<bool()>& ready) {
+  if (ready()) return;
+  Impl& m = *impl_;
+  Impl::Waiter w;
+  w.lockMutex = lock.mutex();
+  w.cv = &cv;
+  w.tid = std::this_thread::get_id();
+  w.deadline = INFINITE_DEADLINE;
+  w.ready = &ready;
+  std::unique_lock<std::mutex> g(m.mu);
+  m.waiters.push_back(&w);
+  if (m.virt) m.wakeHeldLocked();
+  m.enterIdleLocked(w);
+  g.unlock();
+  cv.wait_for(lock, realTimeout);
+  g.lock();
+  m.leaveIdleLocked(w);
+  m.removeWaiterLocked(g, lock, w);
 }
 
 void Clock::grantUntil(Millis t) {
@@ -337,18 +402,13 @@ Millis Clock::budget() const {
 }
 
 int Clock::idleWaiters() const {
-  std::lock_guard<std::mutex> g(impl_->mu);
-  int n = 0;
-  for (auto* w : impl_->waiters)
-    if (w->idle && w->idleStamp == impl_->gen) ++n;
-  return n;
+  std::unique_lock<std::mutex> g(impl_->mu);
+  return impl_->countIdle(g, nullptr);
 }
 
 bool Clock::isIdleWaiter(std::thread::id tid) const {
-  std::lock_guard<std::mutex> g(impl_->mu);
-  for (auto* w : impl_->waiters)
-    if (w->tid == tid && w->idle && w->idleStamp == impl_->gen) return true;
-  return false;
+  std::unique_lock<std::mutex> g(impl_->mu);
+  return impl_->countIdle(g, &tid) > 0;
 }
 
 std::uint64_t Clock::generation() const {

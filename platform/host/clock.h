@@ -54,19 +54,30 @@ class Clock {
   void grantUntil(Millis t);
   Millis budget() const;
 
-  // Number of threads currently blocked in waitUntil with nothing to do (not ready, no
-  // reachable deadline or event). The test driver uses it to tell that a UI thread is idle.
+  // Number of threads currently blocked in waitUntil (or pollIdle) with nothing to do (not
+  // ready, no reachable deadline or event). The test driver uses it to tell that a UI thread
+  // is idle.
   int idleWaiters() const;
 
-  // Whether the thread `tid` is such an idle waiter right now (nothing changed since it went
-  // idle: no budget grant, no new event, no sleep).
+  // Whether the thread `tid` is such an idle waiter right now: nothing changed since it went
+  // idle (no budget grant, no new event, no sleep) and, read again under the waiter's own lock,
+  // its `ready` still does not hold, so a waiter that has been handed work but has not woken
+  // up yet is not idle. Call it holding no lock that a waiter may wait with.
   bool isIdleWaiter(std::thread::id tid) const;
   // Changes with every grant, schedule, sleep and mode switch; a thread that found nothing to
   // do at generation g stays idle while generation() == g.
   std::uint64_t generation() const;
-  // Counts the times a thread became an idle waiter. waitIdleChange blocks (real time, at
-  // most `realTimeout`) until the count differs from `seen`; returns whether it did.
+  // Counts the times a thread became an idle waiter or stopped being one: a caller that reads
+  // the same count before and after looking at several threads saw them all at one moment.
+  // waitIdleChange blocks (real time, at most `realTimeout`) until the count differs from
+  // `seen` and is woken when a thread becomes idle; returns whether the count differs.
   std::uint64_t idleGeneration() const;
+
+  // For a thread that polls for work at the edge of the budget (a busy wait on the tick
+  // count): blocks at most `realTimeout` of real time, or until notified, counting as an idle
+  // waiter meanwhile. Time does not move. Returns at once when `ready()` holds.
+  void pollIdle(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                std::chrono::milliseconds realTimeout, const std::function<bool()>& ready);
 
   // Threads that take part in virtual time (UI threads: their timers are deadlines of their
   // own waits). Virtual time only moves by a wait while every participant is blocked in a

@@ -1272,11 +1272,11 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   auto q = myQueue();
   std::unique_lock<std::mutex> l(q->mu);
   q->lastPeekEmpty = false;
+  q->edgePolls = 0;
   for (;;) {
     if (processSent(*q, l)) continue;
     if (takeMessage(*q, msg, hwnd, filterMin, filterMax, true)) {
       q->messageTime = msg->time;
-      q->starved = false;
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
     waitForWork(*q, l, hwnd, filterMin, filterMax);
@@ -1290,28 +1290,30 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
   processSent(*q, l);
   if (takeMessage(*q, msg, hwnd, filterMin, filterMax, remove)) {
     q->lastPeekEmpty = false;
-    q->starved = false;
+    q->edgePolls = 0;
     return TRUE;
   }
   host::Clock& clock = host::Clock::instance();
   if (q->lastPeekEmpty && clock.isVirtual()) {
-    // Polled again with nothing between: the program is waiting for time to pass (a busy
+    // Polled again with nothing between: the program may be waiting for time to pass (a busy
     // wait on the tick count). Let virtual time move to the next timer or event within the
-    // budget; at the budget's edge the thread counts as idle for the test driver.
+    // budget.
     const host::Millis now = clock.now();
     const host::Millis target = std::min(nextTimerDue(*q), clock.budget());
     if (target > now) {
+      q->edgePolls = 0;
       clock.waitUntil(l, q->cv, target, [&] { return hasWork(*q, hwnd, filterMin, filterMax); });
       processSent(*q, l);
       if (takeMessage(*q, msg, hwnd, filterMin, filterMax, remove)) {
         q->lastPeekEmpty = false;
-        q->starved = false;
         return TRUE;
       }
-    } else {
-      q->starved = true;
-      q->starvedGen = clock.generation();
-      q->cv.wait_for(l, std::chrono::milliseconds(1));
+    } else if (++q->edgePolls >= kEdgePollsBeforeIdle) {
+      // At the budget's edge. A program that keeps looking at an empty queue is waiting for
+      // time: it counts as idle for the test driver while it waits here (between two looks it
+      // runs its own code). A few looks in a row, as around a stretch of work under the
+      // hourglass, are not a wait.
+      clock.pollIdle(l, q->cv, std::chrono::milliseconds(1), [&] { return hasWork(*q, hwnd, filterMin, filterMax); });
     }
   }
   q->lastPeekEmpty = true;
@@ -1322,6 +1324,7 @@ BOOL WINAPI WaitMessage() {
   auto q = myQueue();
   std::unique_lock<std::mutex> l(q->mu);
   q->lastPeekEmpty = false;
+  q->edgePolls = 0;
   if (!q->sent.empty() || !q->posted.empty() || q->quit) return TRUE;
   const host::Millis due = nextTimerDue(*q);
   if (due <= host::Clock::instance().now()) return TRUE;
@@ -1439,13 +1442,23 @@ void setKeyState(int virtualKey, bool down) {
   if (virtualKey >= 0 && virtualKey <= 255) keyDown[virtualKey] = down;
 }
 
+void setUiThread(bool on) {
+  auto q = myQueue();
+  {
+    std::lock_guard<std::mutex> g(state().mu);
+    q->uiThread = on;
+  }
+  // Busy from now on: virtual time waits for it as for a thread with windows.
+  if (on) host::Clock::instance().addParticipant(q->stdThread);
+}
+
 std::vector<DWORD> uiThreads() {
   std::vector<DWORD> out;
   State& s = state();
   std::lock_guard<std::mutex> g(s.mu);
   for (auto& [tid, wq] : s.queues) {
     auto q = wq.lock();
-    if (q && q->alive && q->windows > 0) out.push_back(tid);
+    if (q && q->alive && (q->windows > 0 || q->uiThread)) out.push_back(tid);
   }
   return out;
 }
@@ -1463,16 +1476,15 @@ bool threadIsIdle(DWORD threadId) {
   if (!q) return true;
   host::Clock& clock = host::Clock::instance();
   std::thread::id tid;
-  bool starved, pumping;
+  bool pumping;
   {
     std::lock_guard<std::mutex> l(q->mu);
     if (!q->posted.empty() || !q->sent.empty() || q->quit) return false;
     if (nextTimerDue(*q) <= clock.now()) return false;
     tid = q->stdThread;
-    starved = q->starved && q->starvedGen == clock.generation();
     pumping = q->pumping;
   }
-  return starved || pumping || clock.isIdleWaiter(tid);
+  return pumping || clock.isIdleWaiter(tid);
 }
 
 int pumpThread(bool untilBudget) {
@@ -1536,8 +1548,8 @@ void resetUser32() {
     q->posted.clear();
     q->quit = false;
     q->timers.clear();
-    q->starved = false;
     q->lastPeekEmpty = false;
+    q->edgePolls = 0;
   }
   tlsFocus = nullptr;
   host::Clock::instance().clearParticipants();

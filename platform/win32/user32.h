@@ -451,13 +451,18 @@ BOOL invokeSystemCommand(HWND hwnd, UINT id);
 // Key state the desktop sets before posting key input, read by GetKeyState.
 void setKeyState(int virtualKey, bool down);
 
-// Threads that own at least one window or have posted-to queues: used by the test driver.
+// Marks the calling thread as a program's UI thread (true) or no longer (false). While marked
+// it counts for the test driver and takes part in virtual time, windows or not, so that it is
+// busy from its start until it blocks, and between closing one window and making the next.
+void setUiThread(bool on);
+// Threads that own at least one window or are marked as UI threads: used by the test driver.
 std::vector<DWORD> uiThreads();
 // Whether the thread's queue holds nothing that GetMessage would return now (no posted or
 // sent message, no quit, no timer due at the current clock time).
 bool queueIsEmpty(DWORD threadId);
-// Whether `threadId` is blocked in a message wait with nothing to do: its queue is empty and
-// the clock reports it as an idle waiter (or it polls PeekMessage at the edge of the budget).
+// Whether `threadId` is blocked with nothing to do right now: its queue is empty and the clock
+// reports it as an idle waiter (in a message wait, a send, a kernel wait, or polling
+// PeekMessage at the edge of the budget).
 bool threadIsIdle(DWORD threadId);
 
 // Dispatches what the calling thread's queue holds now (sent and posted messages, due

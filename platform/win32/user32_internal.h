@@ -67,6 +67,10 @@ struct Timer {
   host::Millis due = 0;
 };
 
+// Empty PeekMessage calls in a row at the edge of the budget after which the thread is taken
+// to be waiting for time (a busy wait), not working between looks.
+constexpr int kEdgePollsBeforeIdle = 100;
+
 struct Queue {
   DWORD threadId = 0;
   std::thread::id stdThread;
@@ -81,9 +85,9 @@ struct Queue {
   bool alive = true;
   // Busy-wait detection of PeekMessage in virtual time.
   bool lastPeekEmpty = false;
-  bool starved = false;
-  std::uint64_t starvedGen = 0;
+  int edgePolls = 0;  // empty looks in a row at the edge of the budget
   bool pumping = false;  // waiting inside the desktop's waitForEvents
+  bool uiThread = false;  // a program's thread: counts for the test driver with no window (state().mu)
   int inSend = 0;
   DWORD messageTime = 0;
 };

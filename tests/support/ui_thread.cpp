@@ -13,6 +13,7 @@ void UiThread::start(std::function<int()> body) {
   thread_ = std::thread([this, body = std::move(body)] {
     MSG m;
     PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
+    win32::setUiThread(true);  // busy for the driver before its first window, not idle
     {
       std::lock_guard<std::mutex> g(mu_);
       threadId_ = GetCurrentThreadId();
@@ -31,6 +32,7 @@ void UiThread::start(std::function<int()> body) {
     } catch (...) {
       failure = "unknown exception";
     }
+    win32::setUiThread(false);
     std::lock_guard<std::mutex> g(mu_);
     result_ = r;
     exited_ = exited;

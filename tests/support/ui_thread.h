@@ -23,7 +23,8 @@ class UiThread {
   UiThread(const UiThread&) = delete;
   UiThread& operator=(const UiThread&) = delete;
 
-  // Starts `body` and waits until its thread has a message queue; then returns.
+  // Starts `body` and waits until its thread has a message queue; then returns. From then on
+  // until the body returns the thread is a UI thread for the driver, windows or not.
   void start(std::function<int()> body);
   DWORD threadId() const { return threadId_; }
   bool running() const;

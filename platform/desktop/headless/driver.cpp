@@ -290,17 +290,16 @@ bool Driver::waitIdle() const {
   const DWORD me = GetCurrentThreadId();
   const auto deadline = std::chrono::steady_clock::now() + idleTimeout_;
   for (;;) {
-    const auto seen = clock.idleGeneration();
     win32::pumpThread(false);
-    bool all = true;
+    const auto seen = clock.idleGeneration();
+    bool all = win32::queueIsEmpty(me);
     for (DWORD tid : win32::uiThreads()) {
-      if (tid == me) continue;
-      if (!win32::threadIsIdle(tid)) {
-        all = false;
-        break;
-      }
+      if (!all) break;
+      if (tid != me && !win32::threadIsIdle(tid)) all = false;
     }
-    if (all && win32::queueIsEmpty(me)) return true;
+    // No thread went to sleep or woke up while we looked: they were all idle at one moment,
+    // not each at a moment of its own.
+    if (all && clock.idleGeneration() == seen) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     clock.waitIdleChange(seen, std::chrono::milliseconds(5));
   }

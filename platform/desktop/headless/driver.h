@@ -1,11 +1,15 @@
 // The test driver of the headless desktop: finds forms and controls the way a user sees them,
 // gives them input, answers message boxes and runs the virtual clock.
 //
-// Every input is posted to the element's window and then waits until the UI threads are idle
-// (their queues empty and blocked with nothing due within the clock's budget; a thread blocked
-// in a message box counts as idle, so an unexpected box shows up in openBoxes() instead of
-// hanging the test). Lookups throw std::runtime_error with a message that names what was
-// looked for.
+// Every input is posted to the element's window and then waits until the UI threads are idle.
+// The UI threads are those with windows and those started as a program's thread (UiThread),
+// from their start on, windows or not. They are idle when, all at one moment, each is blocked
+// in a wait of the clock with an empty queue, no timer due, nothing reachable within the
+// budget, and nothing handed to it since it blocked (a served send, a set event); the test
+// thread's own queue is empty too. An input just posted therefore keeps its thread busy until
+// it has taken it and blocked again. A thread blocked in a message box counts as idle, so an
+// unexpected box shows up in openBoxes() instead of hanging the test. Lookups throw
+// std::runtime_error with a message that names what was looked for.
 #pragma once
 
 #include <chrono>
