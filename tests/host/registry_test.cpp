@@ -369,34 +369,17 @@ TEST_F(RegistryTest, ATreeThatCannotBeWrittenLeavesTheHiveAsItWas) {
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceBothKeepTheirValues) {
   { ScopedHKey touch(create(HKEY_CURRENT_USER, "Software\\Shared")); }
   constexpr int kWriters = 2, kValues = 40;
-  int go[2];
-  ASSERT_EQ(::pipe(go), 0);
-  std::vector<pid_t> pids;
-  for (int w = 0; w < kWriters; ++w) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(go[1]);
-      char c;
-      if (::read(go[0], &c, 1) != 0) ::_exit(3);  // both start when the pipe closes
-      HKEY k = nullptr;
-      if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) ::_exit(2);
-      for (int i = 0; i < kValues; ++i) {
-        std::string name = "writer" + std::to_string(w) + "-" + std::to_string(i);
-        if (setDword(k, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS) ::_exit(1);
-      }
-      RegCloseKey(k);
-      ::_exit(0);
+  std::vector<int> statuses = raceInChildren(kWriters, [](int w) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return 2;
+    for (int i = 0; i < kValues; ++i) {
+      std::string name = "writer" + std::to_string(w) + "-" + std::to_string(i);
+      if (setDword(k, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS) return 1;
     }
-    pids.push_back(pid);
-  }
-  ::close(go[0]);
-  ::close(go[1]);
-  for (pid_t pid : pids) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer failed: " << status;
-  }
+    RegCloseKey(k);
+    return 0;
+  });
+  for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer failed: " << status;
   host::reg::Key cu = onDisk(host::reg::Root::CurrentUser);
   const host::reg::Key* shared = cu.findPath({"Software", "Shared"});
   ASSERT_NE(shared, nullptr);

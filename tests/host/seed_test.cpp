@@ -81,33 +81,16 @@ TEST_F(SeedTest, RootLocationFollowsTheEnvironment) {
 
 TEST_F(SeedTest, TwoProcessesStartingOnAMissingRootGetOneWholeRoot) {
   constexpr int kStarters = 4;
-  int go[2];
-  ASSERT_EQ(::pipe(go), 0);
-  std::vector<pid_t> pids;
-  for (int i = 0; i < kStarters; ++i) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(go[1]);
-      char c;
-      if (::read(go[0], &c, 1) != 0) ::_exit(3);
-      try {
-        host::resetRoot();
-        bool ok = host::rootPath() == root_ && host::iniGetInt("machine", "PixelsPerInch", 0) == 96;
-        ::_exit(ok ? 0 : 1);
-      } catch (...) {
-        ::_exit(2);
-      }
+  std::vector<int> statuses = raceInChildren(kStarters, [this](int) {
+    try {
+      host::resetRoot();
+      bool ok = host::rootPath() == root_ && host::iniGetInt("machine", "PixelsPerInch", 0) == 96;
+      return ok ? 0 : 1;
+    } catch (...) {
+      return 2;
     }
-    pids.push_back(pid);
-  }
-  ::close(go[0]);
-  ::close(go[1]);
-  for (pid_t pid : pids) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+  });
+  for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   for (auto& e : std::filesystem::directory_iterator(dir_))
     EXPECT_EQ(e.path(), root_) << "a seeding folder was left behind";
   EXPECT_NO_THROW(host::reg::parseRegText(host::readFile(hivePath("HKLM.reg")), host::reg::Root::LocalMachine, "HKLM.reg"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/launcher.h"
+#include "ras/ras_params.h"
 #include "spooler/root_fixture.h"
 #include "win32/rasapi32.h"
 #include "win32/user32.h"
@@ -29,14 +30,6 @@ LRESULT CALLBACK recordProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
-}
-
-RASDIALPARAMSA paramsFor(const char* entry) {
-  RASDIALPARAMSA p;
-  std::memset(&p, 0, sizeof p);
-  p.dwSize = sizeof p;
-  std::strcpy(p.szEntryName, entry);
-  return p;
 }
 
 class RasDialTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/files.h"
+#include "ras/ras_params.h"
 #include "spooler/root_fixture.h"
 #include "win32/rasapi32.h"
 
@@ -49,10 +50,7 @@ TEST(RasSimhost, ListsEntriesDevicesAndConnectionsWithThePasswordMasked) {
   if (simhostPath().empty() || ::access(simhostPath().c_str(), X_OK) != 0)
     GTEST_SKIP() << "the simhost program is not built";
   testing_root::FreshRoot root(host::WindowsVersion::WinXP);
-  RASDIALPARAMSA p;
-  std::memset(&p, 0, sizeof p);
-  p.dwSize = sizeof p;
-  std::strcpy(p.szEntryName, "Dial-up ISP");
+  RASDIALPARAMSA p = paramsFor("Dial-up ISP");
   std::strcpy(p.szUserName, "anna");
   std::strcpy(p.szPassword, kSecret);
   ASSERT_EQ(RasSetEntryDialParamsA(nullptr, &p, FALSE), 0u);

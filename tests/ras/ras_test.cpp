@@ -8,6 +8,7 @@
 #include "host/files.h"
 #include "host/net.h"
 #include "host/ras_store.h"
+#include "ras/ras_params.h"
 #include "spooler/root_fixture.h"
 #include "win32/rasapi32.h"
 
@@ -33,14 +34,6 @@ RASENTRYA vpnEntry(const char* host) {
 DWORD addVpn(const char* name, const char* host = "vpn.example.com") {
   RASENTRYA e = vpnEntry(host);
   return RasSetEntryPropertiesA(nullptr, name, &e, sizeof e, nullptr, 0);
-}
-
-RASDIALPARAMSA paramsFor(const char* entry) {
-  RASDIALPARAMSA p;
-  std::memset(&p, 0, sizeof p);
-  p.dwSize = sizeof p;
-  std::strcpy(p.szEntryName, entry);
-  return p;
 }
 
 std::vector<std::string> entryNames() {

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "app_test.h"
 #include "ui_thread.h"
@@ -110,16 +108,6 @@ class SysDialogsTest : public simhost::testing::AppTest {
       return 0;
     });
     ASSERT_TRUE(waitForForm("HostForm")) << program_->failure();
-  }
-
-  // The program makes its forms after its thread started: waits until `name` shows.
-  bool waitForForm(const std::string& name) {
-    for (int i = 0; i < 500; ++i) {
-      auto f = ui.findForm(name);
-      if (f && ui.flag(*f, "Visible")) return ui.waitIdle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
   }
 
   bool visible(const std::string& form) {

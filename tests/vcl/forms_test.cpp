@@ -1,8 +1,6 @@
 // Forms: loading resources, modal nesting and termination, timers in nested loops, window
 // procedure chaining.
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -14,17 +12,7 @@ namespace {
 
 using simhost::testing::UiThread;
 
-class VclUiTest : public VclTest {
- protected:
-  // The UI thread makes its forms after it started: wait until the main form is there.
-  bool waitForForm(const std::string& name) {
-    for (int i = 0; i < 500; ++i) {
-      if (ui.findForm(name) && ui.flag(*ui.findForm(name), "Visible")) return ui.waitIdle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-};
+class VclUiTest : public VclTest {};
 
 // ---- loading ----
 
