@@ -93,10 +93,9 @@ std::size_t filedCount() {
   return n;
 }
 
-// The replies come one right after the other, as a LAN link delivers them: each from its own
-// address, as fast as loopback takes them. (Sixteen local threads sending at once outrun the
-// receive thread and overflow the system's default socket receive buffer: about 166 of 255
-// are filed then.)
+// Every server's socket is ready before the burst; then eight threads send one reply from each
+// of the 255 addresses as fast as loopback takes them, so the replies queue up at the wizard's
+// socket faster than the receive thread files them.
 void BM_255ServersAnswerAtOnce(benchmark::State& state) {
   simPc();
   host::Clock::instance().useReal();
@@ -111,7 +110,7 @@ void BM_255ServersAnswerAtOnce(benchmark::State& state) {
   std::size_t worst = MAX_NO_OF_ZAVI;
   for (auto _ : state) {
     clearZaviInfo();
-    const int sent = pravon_test::sendBurst(servers, reply, 1);
+    const int sent = pravon_test::sendBurst(servers, reply, 8);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (filedCount() < static_cast<std::size_t>(sent) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::yield();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace pravon_test {
@@ -64,13 +65,34 @@ bool sendFrom(const std::string& fromIp, const Bytes& datagram, std::uint16_t to
 }
 
 int sendBurst(const std::vector<std::string>& fromIps, const Bytes& datagram, int threads, std::uint16_t toPort) {
+  // Every server's socket is bound first, so that the sends themselves follow each other as
+  // closely as the threads allow, like devices answering one broadcast.
+  std::vector<std::unique_ptr<Socket>> sockets;
+  for (const std::string& ip : fromIps) {
+    auto s = std::make_unique<Socket>();
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (s->fd() < 0 || ::inet_pton(AF_INET, ip.c_str(), &local.sin_addr) != 1 ||
+        ::bind(s->fd(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+      continue;
+    sockets.push_back(std::move(s));
+  }
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(toPort);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::atomic<int> sent{0};
   std::atomic<std::size_t> next{0};
+  std::atomic<int> ready{0};
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t) {
     pool.emplace_back([&] {
-      for (std::size_t i = next++; i < fromIps.size(); i = next++)
-        if (sendFrom(fromIps[i], datagram, toPort)) ++sent;
+      ++ready;
+      while (ready.load() < threads) std::this_thread::yield();
+      for (std::size_t i = next++; i < sockets.size(); i = next++)
+        if (::sendto(sockets[i]->fd(), datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                     sizeof to) == static_cast<ssize_t>(datagram.size()))
+          ++sent;
     });
   }
   for (std::thread& th : pool) th.join();
