@@ -424,6 +424,26 @@ TEST_P(RemotePorts, StartPageUninstallAsksAboutRemotePrintersAndEnds) {
   EXPECT_EQ(prompts.shown[0].caption, "Information");
 }
 
+TEST_P(RemotePorts, StartPageUninstallWithoutRemotePrintersAsksNothingFirst) {
+  std::vector<bool> busy;
+  prompts.answers = {IDOK};
+  EXPECT_TRUE(UninstallPortMonitor([&](bool on) { busy.push_back(on); }));
+  ASSERT_EQ(prompts.texts(), std::vector<std::string>{"The Printer Sharing Drvier\nunistall successfully."});
+  EXPECT_EQ(prompts.shown[0].caption, "Information");
+  EXPECT_FALSE(monitorRegistered());
+  // The cursor is back before the closing box.
+  EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+  EXPECT_EQ(win32::faults::calls("SetPrinterA"), 0);
+}
+
+TEST_P(RemotePorts, PortListNamingRemotePortAmongOthersIsNotRemotePort) {
+  ASSERT_EQ(winspool::addPrinter("Both Ports", "Both Ports", "Remote Port,LPT1:"), 0u);
+  EXPECT_EQ(ResetRemotePorts(0), 0);
+  EXPECT_EQ(ResetRemotePorts(1), 0);
+  EXPECT_EQ(portOf("Both Ports"), "Remote Port,LPT1:");
+  EXPECT_EQ(win32::faults::calls("OpenPrinterA"), 0);
+}
+
 TEST_P(RemotePorts, FailedDeletionKeepsTheMonitorAndThePage) {
   win32::faults::fail("DeleteMonitorA", ERROR_ACCESS_DENIED);
   EXPECT_FALSE(UninstallPortMonitor({}));
