@@ -166,7 +166,9 @@ TEST_P(MainRoad, MatchingPrinterStraightToTheEndPageAndDefaultLeftAlone) {
   ASSERT_TRUE(reaches("EndForm")) << boxes() << forms() << " port: " << portOf(kHp);
   EXPECT_FALSE(shown("FormHelpLex"));
 
-  // Back to the printer page and on again: the printer is on the remote port already.
+  // Back to the printer page and on again: the printer is on the remote port already, and the
+  // box unticked before going back is ticked again.
+  ui.check(ui.control("EndForm", "CB_Default"), false);
   click("EndForm", "Button2");
   ASSERT_TRUE(reaches("PrnWizard"));
   click("PrnWizard", "BtnNext");
@@ -195,6 +197,129 @@ TEST_P(MainRoad, FailedPortSwitchIsReportedAndThePageStays) {
   EXPECT_TRUE(enabled("PrnWizard", "BtnBack"));
   EXPECT_EQ(portOf(kHp), "LPT1:");
   EXPECT_EQ(winspool::openHandleCount(), 0);
+}
+
+TEST_P(MainRoad, EndPageColoursTheAddressByTheSubnetOnEveryArrival) {
+  setAdapters({{"192.168.1.5", "255.255.255.0"}});
+  startToStartPage();
+  click("MainForm", "BtnNext");
+  ASSERT_TRUE(reaches("ZaviWizard"));
+  fileServer("192.168.1.20", "HP LaserJet 4050");
+  ui.runFor(1000);
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("PrnWizard")) << boxes();
+  click("PrnWizard", "BtnNext");
+  answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  ASSERT_TRUE(reaches("EndForm")) << boxes();
+  EXPECT_EQ(caption("EndForm", "LblIP"), "192.168.1.20");
+  EXPECT_EQ(ui.integer(ui.control("EndForm", "LblIP"), "Font.Color"), vcl::clNavy);
+
+  // The PC moves to another network; the next arrival shows the same address in red.
+  click("EndForm", "Button2");
+  setAdapters({{"10.0.0.5", "255.0.0.0"}});
+  click("PrnWizard", "BtnNext");
+  ASSERT_TRUE(reaches("EndForm")) << boxes();
+  EXPECT_TRUE(ui.openBoxes().empty()) << boxes();
+  EXPECT_EQ(caption("EndForm", "LblIP"), "192.168.1.20");
+  EXPECT_EQ(ui.integer(ui.control("EndForm", "LblIP"), "Font.Color"), vcl::clRed);
+  EXPECT_EQ(caption("EndForm", "LblPrn"), kHp);
+  EXPECT_TRUE(ui.flag(ui.control("EndForm", "CB_Default"), "Checked"));
+}
+
+TEST_P(MainRoad, KeptServerAddressStillLeadsToThePrinterPage) {
+  {
+    vcl::TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    ASSERT_TRUE(reg.OpenKey(MONITOR_KEY, true));
+    reg.WriteString(SERVER_ADDRESS_VALUE, "10.0.0.1");
+  }
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  answer(std::string("Change the server from \"10.0.0.1\" \nto the new IP address \"") + kServer + "\" ?", IDNO);
+  ASSERT_TRUE(reaches("PrnWizard")) << boxes();
+  EXPECT_EQ(storedServer(), "10.0.0.1");
+  click("PrnWizard", "BtnNext");
+  answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  ASSERT_TRUE(reaches("EndForm")) << boxes();
+  // The end page shows the address the monitor uses, outside the PC's subnet here.
+  EXPECT_EQ(caption("EndForm", "LblIP"), "10.0.0.1");
+  EXPECT_EQ(ui.integer(ui.control("EndForm", "LblIP"), "Font.Color"), vcl::clRed);
+}
+
+TEST_P(MainRoad, ServerAddressThatCannotBeWrittenStopsOnTheServerPage) {
+  toServerShown("HP LaserJet 4050");
+  win32::faults::onCall("AddMonitorA", [] { win32::faults::fail("RegSetValueExA", ERROR_ACCESS_DENIED, -1); });
+  click("ZaviWizard", "BtnNext");
+  answer("Failed to set data for 'Server Address'", IDOK);
+  EXPECT_TRUE(ui.openBoxes().empty()) << boxes();
+  EXPECT_TRUE(shown("ZaviWizard"));
+  EXPECT_FALSE(shown("PrnWizard"));
+  EXPECT_FALSE(shown("FormAskPrn"));
+  EXPECT_TRUE(monitorRegistered());
+  EXPECT_EQ(storedServer(), "");
+  EXPECT_FALSE(ZaviWizard->Timer1->Enabled);
+}
+
+TEST_P(MainRoad, AskPageWantsAChoiceAndForgetsItOnEveryShow) {
+  toServerShown("");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("FormAskPrn")) << boxes();
+  // A key press brings the focus to the first choice without choosing it: "Next >" is
+  // enabled, but does nothing.
+  ui.key(ui.control("FormAskPrn", "RbInst"), VK_SHIFT);
+  ASSERT_EQ(ui.text(ui.form("FormAskPrn"), "ActiveControl"), "RbInst");
+  EXPECT_FALSE(ui.flag(ui.control("FormAskPrn", "RbInst"), "Checked"));
+  EXPECT_TRUE(enabled("FormAskPrn", "BtnNext"));
+  EXPECT_TRUE(visible("FormAskPrn", "PanelInst"));
+  EXPECT_FALSE(visible("FormAskPrn", "PanelPick"));
+  click("FormAskPrn", "BtnNext");
+  EXPECT_TRUE(ui.openBoxes().empty()) << boxes();
+  EXPECT_FALSE(shown("FormHelpInstPrn"));
+  EXPECT_FALSE(shown("PrnWizard"));
+  EXPECT_TRUE(ui.canInput(ui.control("FormAskPrn", "BtnNext")));
+
+  click("FormAskPrn", "RbPick");
+  EXPECT_TRUE(visible("FormAskPrn", "PanelPick"));
+  EXPECT_FALSE(visible("FormAskPrn", "PanelInst"));
+  click("FormAskPrn", "Button2");
+  ASSERT_TRUE(reaches("ZaviWizard"));
+
+  // Shown again: nothing chosen, nothing shown, and the same choice can be made again.
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("FormAskPrn")) << boxes();
+  EXPECT_FALSE(enabled("FormAskPrn", "BtnNext"));
+  EXPECT_FALSE(ui.flag(ui.control("FormAskPrn", "RbPick"), "Checked"));
+  EXPECT_FALSE(ui.flag(ui.control("FormAskPrn", "RbInst"), "Checked"));
+  EXPECT_FALSE(visible("FormAskPrn", "PanelPick"));
+  EXPECT_FALSE(visible("FormAskPrn", "PanelInst"));
+  click("FormAskPrn", "RbPick");
+  EXPECT_TRUE(enabled("FormAskPrn", "BtnNext"));
+  EXPECT_TRUE(visible("FormAskPrn", "PanelPick"));
+}
+
+TEST_P(MainRoad, PickingByHandLastsUntilTheNextServerPageStep) {
+  toServerShown("");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("FormAskPrn")) << boxes();
+  click("FormAskPrn", "RbPick");
+  click("FormAskPrn", "BtnNext");
+  ASSERT_TRUE(reaches("PrnForm"));
+  click("PrnForm", "BtnBack");
+  click("PrnWizard", "BtnBack");
+  click("FormAskPrn", "Button2");
+  click("ZaviWizard", "BtnBack");
+  ASSERT_TRUE(reaches("MainForm"));
+
+  // A matching server this time: the printer page comes up without the printer list.
+  click("MainForm", "BtnNext");
+  ASSERT_TRUE(reaches("ZaviWizard"));
+  fileServer(kServer, "HP LaserJet 4050");
+  ui.runFor(1000);
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("PrnWizard")) << boxes();
+  EXPECT_FALSE(shown("PrnForm"));
+  EXPECT_TRUE(ui.canInput(ui.control("PrnWizard", "BtnNext")));
+  EXPECT_EQ(caption("PrnWizard", "LblProduct"), kHp);
 }
 
 TEST_P(MainRoad, UnmatchedServerPrinterAsksWhatToDo) {
