@@ -54,7 +54,7 @@ object EndForm: TEndForm
     Top = 100
     Width = 260
     Height = 13
-    Caption = ''
+    Caption = 'LblIP'
     Font.Style = [fsBold]
   end
   object Label5: TLabel
@@ -69,7 +69,7 @@ object EndForm: TEndForm
     Top = 122
     Width = 270
     Height = 13
-    Caption = ''
+    Caption = 'LblPrn'
     Font.Style = [fsBold]
   end
   object CB_Default: TCheckBox

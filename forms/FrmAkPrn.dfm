@@ -30,17 +30,17 @@ object FormAskPrn: TFormAskPrn
   object Label2: TLabel
     Left = 180
     Top = 34
-    Width = 81
+    Width = 66
     Height = 13
     Caption = 'driver for '
     Font.Style = [fsBold]
   end
   object LblPrn: TLabel
-    Left = 261
+    Left = 248
     Top = 34
     Width = 300
     Height = 13
-    Caption = ''
+    Caption = 'LblPrn'
     Font.Style = [fsBold]
   end
   object Label3: TLabel
@@ -60,20 +60,20 @@ object FormAskPrn: TFormAskPrn
   object Label5: TLabel
     Left = 180
     Top = 96
-    Width = 134
+    Width = 104
     Height = 13
     Caption = 'and set the port to '
   end
   object Label6: TLabel
-    Left = 314
+    Left = 289
     Top = 96
-    Width = 81
+    Width = 80
     Height = 13
     Caption = 'Remote Port'
     Font.Style = [fsBold]
   end
   object Label7: TLabel
-    Left = 395
+    Left = 373
     Top = 96
     Width = 160
     Height = 13

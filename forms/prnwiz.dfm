@@ -105,7 +105,7 @@ object PrnWizard: TPrnWizard
     Top = 182
     Width = 320
     Height = 13
-    Caption = ''
+    Caption = 'LblProduct'
     Font.Style = [fsBold]
   end
   object Label9: TLabel
