@@ -156,6 +156,7 @@ TEST_F(ProcessTest, FindoraKeptOnNoEndsTheProgramBeforeAnyPage) {
             "wizard later.");
   EXPECT_EQ(box->buttons, "OK");
   EXPECT_EQ(box->icon, "Question");
+  EXPECT_EQ(box->owner, MainForm->Handle()) << "the start page's window owns the notice too";
   ui.answerBox(IDOK);
 
   ASSERT_TRUE(wizardEnded());

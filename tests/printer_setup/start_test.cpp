@@ -3,9 +3,11 @@
 // every "Cancel" ending the program).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -174,6 +176,71 @@ INSTANTIATE_TEST_SUITE_P(
                {"FormHelpInstPrn", "BtnNext"},
                {"FormHelpCDAddPrn", "Button1"}}}),
     [](const ::testing::TestParamInfo<Route>& i) { return std::string(i.param.name); });
+
+// "Cancel" deep in the wizard: the printer page, the Lexmark hints and the end page behind
+// them, on both Windows families. The program ends, not only the page.
+struct DeepCancel {
+  const char* name;
+  host::WindowsVersion version;
+  const char* page;  // the page whose "Cancel" is clicked
+  const char* cancel;
+};
+
+class DeepCancelEndsTheProgram : public StartTest, public ::testing::WithParamInterface<DeepCancel> {
+ protected:
+  // The UI may still be on its way after a click or an answer: waits (real time, bounded)
+  // until `form` is shown or a box is up.
+  bool reaches(const std::string& form) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!shown(form) && ui.openBoxes().empty()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ui.waitIdle();
+    }
+    return shown(form);
+  }
+};
+
+TEST_P(DeepCancelEndsTheProgram, OnTheRoadThroughTheLexmarkHints) {
+  const DeepCancel& c = GetParam();
+  const bool nt = c.version != host::WindowsVersion::Win98;
+  if (!nt) reseedAs(c.version);
+  startToStartPage();
+  click("MainForm", "BtnNext");
+  fileServer("127.0.0.20", "Lexmark Optra E312");
+  ui.runFor(1000);
+  ASSERT_TRUE(enabled("ZaviWizard", "BtnNext"));
+  // Each page on the way, and the click that leads on from it.
+  const std::vector<std::pair<const char*, const char*>> road = {
+      {"ZaviWizard", "BtnNext"}, {"PrnWizard", "BtnNext"}, {"FormHelpLex", "BtnNext"},
+      {"FormHelpLex98", "BtnNext"}, {"EndForm", nullptr}};
+  for (const auto& [page, next] : road) {
+    if (std::string(page) == "FormHelpLex98" && nt) continue;
+    if (std::string(page) != "ZaviWizard") {
+      ASSERT_TRUE(reaches(page)) << page;
+    }
+    if (std::string(page) == c.page) break;
+    ASSERT_TRUE(next) << c.page << " is not on the road";
+    click(page, next);
+    if (std::string(page) == "PrnWizard") {
+      EXPECT_EQ(ui.waitForBox().caption, "Information");  // the port switch asks first
+      ui.answerBox(IDYES);
+    }
+  }
+  click(c.page, c.cancel);
+  ASSERT_TRUE(wizardEnded()) << "the program is still running";
+  EXPECT_EQ(app().result(), 0);
+  EXPECT_EQ(app().failure(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, DeepCancelEndsTheProgram,
+    ::testing::Values(DeepCancel{"PrinterPage", host::WindowsVersion::WinXP, "PrnWizard", "Button1"},
+                      DeepCancel{"LexmarkHint", host::WindowsVersion::WinXP, "FormHelpLex", "Button1"},
+                      DeepCancel{"EndPageXP", host::WindowsVersion::WinXP, "EndForm", "Button3"},
+                      DeepCancel{"LexmarkHint98", host::WindowsVersion::Win98, "FormHelpLex98", "Button1"},
+                      DeepCancel{"EndPage98", host::WindowsVersion::Win98, "EndForm", "Button3"}),
+    [](const ::testing::TestParamInfo<DeepCancel>& i) { return std::string(i.param.name); });
 
 TEST_F(StartTest, BackReturnsToTheOpeningPageWithItsChoice) {
   startToStartPage();
