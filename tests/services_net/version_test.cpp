@@ -1,7 +1,12 @@
 // The version resource: the program's own version, module files' declared versions, and
 // the two-call reading.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "net_fixture.h"
@@ -50,6 +55,40 @@ TEST_F(VersionTest, OwnFileCarriesTheRegisteredVersion) {
   // The same file named in another case.
   EXPECT_GT(GetFileVersionInfoSizeA("c:\\program files\\tavo\\tunvia\\TUNVIA.EXE", nullptr), 0u);
 }
+
+#ifdef SIMHOST_PROJECT_VERSION
+// Runs a built program (no shell) on this test's root; what it printed.
+std::string runProgram(const std::string& name) {
+  std::string exe = std::string(SIMHOST_BUILD_DIR) + "/tests/services_net/" + name;
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::close(fds[0]);
+    ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+TEST_F(VersionTest, EachProgramCarriesTheVersionItsBuildGivesIt) {
+  EXPECT_EQ(runProgram("version_probe"),
+            "C:\\Program Files\\Tavo\\version_probe\\version_probe.exe 3.4.5.6\n");
+  // No version on the target: the project's, with its missing parts 0.
+  std::string version = SIMHOST_PROJECT_VERSION;
+  while (std::count(version.begin(), version.end(), '.') < 3) version += ".0";
+  EXPECT_EQ(runProgram("version_probe_default"),
+            "C:\\Program Files\\Tavo\\version_probe_default\\version_probe_default.exe " + version + "\n");
+}
+#endif
 
 TEST_F(VersionTest, FilesWithAndWithoutVersion) {
   win32::setProgramName("Tunvia");
