@@ -4,10 +4,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include "host/clock.h"
+#include "host/drive.h"
 #include "host/files.h"
 #include "host/hive.h"
 #include "host_fixture.h"
+#include "win32/kernel32.h"
+#include "win32/process.h"
+#include "win32/rasapi32.h"
+#include "win32/user32.h"
+#include "win32/winspool.h"
 
 namespace {
 
@@ -132,6 +140,97 @@ TEST_F(SimhostCliTest, RegSetGetExportImport) {
   ASSERT_EQ(simhost({"reg", "delete", "HKCU\\Software\\Tavo\\Tunvia", "New"}).status, 0);
   ASSERT_EQ(simhost({"reg", "delete", "HKCU\\Software\\Tavo"}).status, 0);
   EXPECT_EQ(simhost({"reg", "get", "HKCU\\Software\\Tavo"}).status, 1);
+}
+
+
+// Sets up a PC of each family with simhost, changes it through the API the programs call, and
+// reads every change back through simhost's inspect commands.
+TEST_F(SimhostCliTest, InspectsAPcOfEitherFamily) {
+  const char* const kMonitor = "Printer Sharing Port Monitor";
+  for (const char* version : {"98", "xp"}) {
+    SCOPED_TRACE(version);
+    ASSERT_EQ(simhost({"init", "--windows", version, "--force"}).status, 0);
+    host::resetRoot();
+    const bool nt = std::string(version) == "xp";
+
+    // Printers: one added by simhost, the print-sharing monitor installed through the API, a
+    // job printed to its port with the server address of print time.
+    CliRun r = simhost({"printers", "add", "Office Laser", "--driver", "Generic / Text Only", "--port", "FILE:"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string dll = nt ? "zavimon.dll" : "lanmon.dll";
+    host::drive::Resolved sys = host::drive::resolve(host::drive::systemDirectory() + "\\" + dll);
+    host::atomicWrite(sys.host, "SIMHOST-MODULE 1\n");
+    std::string env = nt ? "Windows NT x86" : "Windows 4.0";
+    MONITOR_INFO_2A mi{const_cast<LPSTR>(kMonitor), env.data(), dll.data()};
+    ASSERT_TRUE(AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&mi)));
+    host::reg::hive(host::reg::Root::LocalMachine)->modify([&](host::reg::Key& k) {
+      k.createPath(host::reg::splitPath(std::string("System\\CurrentControlSet\\Control\\Print\\Monitors\\") +
+                                        kMonitor))
+          .set("Server Address", host::reg::kSz, host::reg::szData("192.168.1.77"));
+      return true;
+    });
+    PRINTER_DEFAULTSA admin{nullptr, nullptr, PRINTER_ACCESS_ADMINISTER | PRINTER_ACCESS_USE};
+    HANDLE h = nullptr;
+    char printer[] = "Office Laser";
+    ASSERT_TRUE(OpenPrinterA(printer, &h, &admin));
+    winspool::PrinterHandle owner(h);
+    PRINTER_INFO_5A five{printer, const_cast<LPSTR>("Remote Port"), PRINTER_ATTRIBUTE_LOCAL, 15000, 45000};
+    ASSERT_TRUE(SetPrinterA(h, 5, reinterpret_cast<LPBYTE>(&five), 0));
+    DOC_INFO_1A doc{const_cast<LPSTR>("Test Page"), nullptr, nullptr};
+    DWORD job = StartDocPrinterA(h, 1, reinterpret_cast<LPBYTE>(&doc));
+    ASSERT_NE(job, 0u);
+    DWORD written = 0;
+    ASSERT_TRUE(WritePrinter(h, const_cast<char*>("%PDF-"), 5, &written));
+    ASSERT_TRUE(EndDocPrinter(h));
+    owner.reset();
+
+    r = simhost({"printers", "list"});
+    EXPECT_NE(r.out.find("* HP LaserJet 4050 Series PCL\tLPT1:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Office Laser\tRemote Port\tGeneric / Text Only\n"), std::string::npos) << r.out;
+    EXPECT_EQ(simhost({"ports"}).out, "LPT1:\nCOM1:\nFILE:\nRemote Port\n");
+    EXPECT_EQ(simhost({"monitors"}).out, "Local Port\tlocalspl.dll\n" + std::string(kMonitor) + "\t" + dll + "\n");
+    r = simhost({"jobs"});
+    EXPECT_EQ(r.out.rfind(std::to_string(job) + "\tOffice Laser\tRemote Port\tTest Page\tcomplete\t0 page(s)\t5 bytes"
+                          "\tserver 192.168.1.77\t", 0),
+              0u)
+        << r.out;
+
+    // Network: a route added through the command interpreter, a dial-up adapter while a
+    // connection is up, and both starts in the process log.
+    host::iniSet("adapters", "adapter1", "eth0,LAN Card,192.168.1.23,255.255.255.0,192.168.1.1");
+    ASSERT_GT(WinExec("command.com /c route add 172.16.0.0 MASK 255.255.0.0 192.168.1.1 METRIC 2", SW_HIDE), 31u);
+    EXPECT_LT(WinExec("notepad.exe", SW_SHOW), 32u);
+    r = simhost({"routes"});
+    EXPECT_NE(r.out.find("172.16.0.0       255.255.0.0      192.168.1.1      192.168.1.23     2\n"), std::string::npos)
+        << r.out;
+    RASDIALPARAMSA p{};
+    p.dwSize = sizeof p;
+    std::strcpy(p.szEntryName, "Dial-up ISP");
+    HRASCONN conn = 0;
+    host::Clock& clock = host::Clock::instance();
+    const bool wasVirtual = clock.isVirtual();
+    clock.useVirtual();  // the dial's three seconds cost no real time
+    DWORD dialed = RasDialA(nullptr, nullptr, &p, 0, nullptr, &conn);
+    if (!wasVirtual) clock.useReal();
+    ASSERT_EQ(dialed, 0u);
+    r = simhost({"adapters"});
+    EXPECT_NE(r.out.find("\teth0\tLAN Card\n\t192.168.1.23\t255.255.255.0\n\tgateway 192.168.1.1\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("PPP/SLIP"), std::string::npos) << r.out;
+    r = simhost({"ras", "connections"});
+    EXPECT_NE(r.out.find("\tDial-up ISP\tmodem\tStandard 56000 bps Modem\tstate 8192 (connected)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(RasHangUpA(conn), 0u);
+    EXPECT_EQ(simhost({"ras", "connections"}).out, "");
+    EXPECT_EQ(simhost({"processes"}).out,
+              "ok\troute added\tcommand.com /c route add 172.16.0.0 MASK 255.255.0.0 192.168.1.1 METRIC 2\n"
+              "error 2\t-\tnotepad.exe\n");
+    // Every inspect command refuses extra words.
+    for (const char* c : {"ports", "monitors", "jobs", "routes", "adapters", "processes"})
+      EXPECT_EQ(simhost({c, "extra"}).status, 2) << c;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Programs started, the shell's execute calls and HTML Help: what runs, what is refused,
 // what is logged.
+#include <functional>
 #include <vector>
 
 #include "host/launcher.h"
@@ -186,9 +187,51 @@ TEST_F(LauncherTest, ShellOpensOnlyWebAddresses) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].target, "https://www.example.com/tunvia");
   EXPECT_EQ(log[0].outcome, "recorded");  // headless
-  win32::faults::fail("ShellExecuteA", ERROR_ACCESS_DENIED);
-  EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", "http://x", nullptr, nullptr, SW_SHOW)),
-            SE_ERR_ACCESSDENIED);
+}
+
+TEST_F(LauncherTest, FaultsReachEveryCall) {
+  const DWORD code = ERROR_NOT_ENOUGH_MEMORY;  // 8: below 32, so WinExec and the shell return it too
+  static char routeLine[] = "command.com /c route add 172.30.0.0 MASK 255.255.0.0 10.0.0.5 METRIC 1";
+  struct Case {
+    const char* fn;
+    std::function<bool()> failed;  // true when the call reported the fault
+  } cases[] = {
+      {"WinExec", [] { return WinExec(routeLine, SW_HIDE) == code; }},
+      {"CreateProcessA",
+       [] {
+         STARTUPINFOA si{};
+         si.cb = sizeof si;
+         PROCESS_INFORMATION pi{};
+         return !CreateProcessA(nullptr, routeLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+       }},
+      {"ShellExecuteA",
+       [] {
+         return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", "http://example.com", nullptr, nullptr,
+                                                        SW_SHOW)) == static_cast<INT_PTR>(code);
+       }},
+      {"ShellExecuteExA",
+       [] {
+         SHELLEXECUTEINFOA info{};
+         info.cbSize = sizeof info;
+         info.lpFile = "command.com";
+         info.lpParameters = routeLine + 12;
+         return !ShellExecuteExA(&info) && reinterpret_cast<INT_PTR>(info.hInstApp) == static_cast<INT_PTR>(code);
+       }},
+      {"HtmlHelpA", [] { return HtmlHelpA(nullptr, "C:\\x.chm", HH_HELP_CONTEXT, 2) == nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fn);
+    win32::faults::fail(c.fn, code);
+    SetLastError(0);
+    EXPECT_TRUE(c.failed());
+    EXPECT_EQ(GetLastError(), code);
+    EXPECT_EQ(win32::faults::calls(c.fn), 1);
+  }
+  // Nothing ran, nothing was opened or recorded.
+  EXPECT_TRUE(host::processLog().empty());
+  EXPECT_TRUE(win32::shellLog().empty());
+  EXPECT_TRUE(win32::helpLog().empty());
+  EXPECT_FALSE(hasRoute(0xAC1E0000, 0xFFFF0000, 0x0A000005, 1));
 }
 
 TEST_F(LauncherTest, HtmlHelpIsRecorded) {
