@@ -67,15 +67,16 @@ HWND TApplication::GetHandle() {
     wc.lpszClassName = "TApplication";
     RegisterClassA(&wc);
   }
-  if (title_.IsEmpty()) title_ = defaultTitle();
-  handle_ = CreateWindowExA(WS_EX_TOOLWINDOW, "TApplication", title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
+  handle_ = CreateWindowExA(WS_EX_TOOLWINDOW, "TApplication", GetTitle().c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
                             0, 0, nullptr, nullptr, nullptr, nullptr);
   return handle_;
 }
 
+AnsiString TApplication::GetTitle() const { return title_.IsEmpty() ? AnsiString(defaultTitle()) : title_; }
+
 void TApplication::SetTitle(const AnsiString& t) {
   title_ = t;
-  SetWindowTextA(GetHandle(), t.c_str());
+  SetWindowTextA(GetHandle(), GetTitle().c_str());
 }
 
 AnsiString TApplication::GetExeName() const { return AnsiString(programFileName()); }
@@ -147,7 +148,7 @@ void TApplication::ShowException(const std::exception& e) {
   std::string msg = e.what();
   // The library ends the message with a full stop unless it ends in punctuation already.
   if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
-  ShowMessageBox(msg, title_.IsEmpty() ? defaultTitle() : title_.str(), MB_OK | MB_ICONSTOP);
+  ShowMessageBox(msg, GetTitle().str(), MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::HandleException(TObject* Sender, const std::exception& e) {

@@ -320,7 +320,15 @@ void TControl::SetParent(TWinControl* p) {
   if (p) createElement();
 }
 
-void TControl::SetBounds(int l, int t, int w, int h) { setBoundsRaw(l, t, w, h); }
+void TControl::SetBounds(int l, int t, int w, int h) {
+  const int ol = left_, ot = top_, ow = width_, oh = height_;
+  setBoundsRaw(l, t, w, h);
+  if (left_ != ol || top_ != ot || width_ != ow || height_ != oh) realignInParent();
+}
+
+void TControl::realignInParent() {
+  if (align_ != alNone && parent_ && !loading_) parent_->AlignControls(this);
+}
 
 void TControl::setBoundsRaw(int l, int t, int w, int h) {
   if (w < 0) w = 0;
@@ -337,7 +345,6 @@ void TControl::setBoundsRaw(int l, int t, int w, int h) {
     PublishInt("Width", w);
     PublishInt("Height", h);
   }
-  if (sized && align_ != alNone && parent_ && !loading_) parent_->AlignControls();
 }
 
 void TControl::SetVisible(bool v) {
@@ -346,7 +353,7 @@ void TControl::SetVisible(bool v) {
   PublishBool("Visible", v);
   if (auto* w = dynamic_cast<TWinControl*>(this))
     if (w->hwnd_ && !dynamic_cast<TCustomForm*>(this)) ShowWindow(w->hwnd_, v ? SW_SHOWNA : SW_HIDE);
-  if (align_ != alNone && parent_ && !loading_) parent_->AlignControls();
+  if (align_ != alNone && parent_ && !loading_) parent_->AlignControls(this);
   if (!v) {
     // A hidden control cannot keep the focus.
     if (TCustomForm* f = ParentForm())
@@ -395,7 +402,7 @@ void TControl::SetAlign(TAlign a) {
   if (a == align_) return;
   align_ = a;
   PublishInt("Align", a);
-  if (parent_ && !loading_) parent_->AlignControls();
+  if (parent_ && !loading_) parent_->AlignControls(this);
 }
 
 void TControl::SetCursor(TCursor c) {
@@ -766,39 +773,67 @@ void TWinControl::SetEnabled(bool v) {
 }
 
 void TWinControl::SetBounds(int l, int t, int w, int h) {
-  int ow = GetClientWidth(), oh = GetClientHeight();
-  TControl::SetBounds(l, t, w, h);
-  int dw = GetClientWidth() - ow, dh = GetClientHeight() - oh;
+  const int ol = left_, ot = top_, ow = width_, oh = height_;
+  const int cw = GetClientWidth(), ch = GetClientHeight();
+  setBoundsRaw(l, t, w, h);
+  // The children follow first; then the parent places this control, which may resize it again.
+  int dw = GetClientWidth() - cw, dh = GetClientHeight() - ch;
   if ((dw || dh) && !loading_) {
     for (TControl* c : std::vector<TControl*>(controls_)) c->ParentResized(dw, dh);
     AlignControls();
   }
+  if (left_ != ol || top_ != ot || width_ != ow || height_ != oh) realignInParent();
 }
 
-void TWinControl::AlignControls() {
+void TWinControl::AlignControls(TControl* changed) {
+  // Placing a child resizes it, which asks its parent to align again: once is enough.
+  if (aligning_) return;
+  aligning_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{aligning_};
   int l = 0, t = 0, r = GetClientWidth(), b = GetClientHeight();
   auto place = [&](TAlign a) {
-    for (TControl* c : controls_) {
-      if (c->align_ != a || !c->visible_) continue;
+    // Controls of one side stack in the order of their position towards that side (as the
+    // library does); among equals the control that changed comes first, then creation order.
+    std::vector<TControl*> side;
+    for (TControl* c : controls_)
+      if (c->align_ == a && c->visible_) side.push_back(c);
+    auto key = [a](const TControl* c) {
       switch (a) {
+        case alTop: return c->top_;
+        case alBottom: return -(c->top_ + c->height_);
+        case alLeft: return c->left_;
+        case alRight: return -(c->left_ + c->width_);
+        default: return 0;
+      }
+    };
+    std::stable_sort(side.begin(), side.end(), [&](const TControl* x, const TControl* y) {
+      int kx = key(x), ky = key(y);
+      return kx < ky || (kx == ky && x == changed && y != changed);
+    });
+    for (TControl* c : side) {
+      switch (a) {
+        // Through SetBounds, so that the children of a resized control follow their anchors.
         case alTop:
-          c->setBoundsRaw(l, t, r - l, c->height_);
+          c->SetBounds(l, t, r - l, c->height_);
           t += c->height_;
           break;
         case alBottom:
-          c->setBoundsRaw(l, b - c->height_, r - l, c->height_);
+          c->SetBounds(l, b - c->height_, r - l, c->height_);
           b -= c->height_;
           break;
         case alLeft:
-          c->setBoundsRaw(l, t, c->width_, b - t);
+          c->SetBounds(l, t, c->width_, b - t);
           l += c->width_;
           break;
         case alRight:
-          c->setBoundsRaw(r - c->width_, t, c->width_, b - t);
+          c->SetBounds(r - c->width_, t, c->width_, b - t);
           r -= c->width_;
           break;
         case alClient:
-          c->setBoundsRaw(l, t, r - l, b - t);
+          c->SetBounds(l, t, r - l, b - t);
           break;
         default:
           break;

@@ -274,8 +274,10 @@ class TControl : public TComponent {
   void createElement();
   void destroyElement();
   virtual const char* ElementKind() const;
-  // Stores (l,t,w,h), publishes them and tells children/aligned siblings about the change.
+  // Stores (l,t,w,h) and publishes them; nothing else moves.
   void setBoundsRaw(int l, int t, int w, int h);
+  // Asks the parent to place this control again when it is aligned.
+  void realignInParent();
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
@@ -359,8 +361,9 @@ class TWinControl : public TControl {
   // Whether this control keeps Enter/Esc/Tab/arrows for itself instead of the dialog.
   virtual bool WantsKey(WORD key) const;
 
-  // Lays out aligned children (Align) within the client area.
-  void AlignControls();
+  // Lays out aligned children (Align) within the client area; `changed` (a child whose
+  // position, size, visibility or Align just changed) goes first among equal positions.
+  void AlignControls(TControl* changed = nullptr);
 
  protected:
   virtual void CreateWnd();
@@ -370,6 +373,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;
   int tabOrder_ = -1;
   bool tabStop_ = false;
+  bool aligning_ = false;
   friend class TControl;
 };
 

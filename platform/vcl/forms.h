@@ -243,7 +243,8 @@ class TApplication : public TComponent {
   AnsiString ClassName() const override { return "TApplication"; }
   static const char* StaticClassName() { return "TApplication"; }
 
-  const AnsiString& GetTitle() const { return title_; }
+  // Unset: the program's file name without extension, as the library reports it.
+  AnsiString GetTitle() const;
   void SetTitle(const AnsiString& t);
   TCustomForm* GetMainForm() const { return mainForm_; }
   bool GetTerminated() const { return terminated_; }
