@@ -64,6 +64,7 @@ class LogicTest : public ::testing::Test {
  protected:
   void startPc(host::WindowsVersion version) {
     version_ = version;
+    pc_.reset();  // one PC at a time, also when a test starts several in turn
     pc_ = std::make_unique<testing_root::FreshRoot>(version);
     ReadWindowsFamily();
     SetPrompts(&prompts);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/root.h"
 #include "logic_fixture.h"
 #include "printer_setup/portmon.h"
 #include "vcl/registry.h"
@@ -222,6 +223,54 @@ TEST_P(MonitorStepBothFamilies, UnreadableMonitorListIsReportedAndCountsAsAbsent
 INSTANTIATE_TEST_SUITE_P(BothFamilies, MonitorStepBothFamilies,
                          ::testing::Values(WindowsVersion::WinXP, WindowsVersion::Win98),
                          [](const auto& info) { return std::string(familyName(info.param)); });
+
+TEST_P(MonitorStepBothFamilies, FailedRemovalBeforeAReplacementKeepsTheOldMonitor) {
+  installMonitorWith(ModuleFile::withVersion(30));
+  offer(ModuleFile::withVersion(40));
+  win32::faults::fail("DeleteMonitorA", ERROR_ACCESS_DENIED);
+  prompts.answers = {IDYES, IDOK};
+  EXPECT_TRUE(InstallPortMonitor());
+  EXPECT_EQ(prompts.texts(), (std::vector<std::string>{kReplace, "DeleteMonitor Failed !"}));
+  EXPECT_EQ(prompts.shown[1].caption, "(none)");
+  EXPECT_EQ(prompts.shown[1].flags, 0x40u);
+  EXPECT_EQ(win32::faults::calls("CopyFileA"), 0);
+  EXPECT_TRUE(monitorRegistered());
+  EXPECT_EQ(installedVersion(), 30u);
+  EXPECT_EQ(dwDrvVersion, 40u);  // the answer was Yes
+}
+
+// The family is a comparison of the major version with 4: NT 4.0 goes with Windows 9x, and a
+// later major version than 5 with the NT family.
+class WindowsFamily : public LogicTest {};
+
+TEST_F(WindowsFamily, MajorVersionAboveFourIsTheNtFamily) {
+  struct Row {
+    WindowsVersion version;
+    int major;  // 0: as the seed has it
+    bool nt;
+  } rows[] = {
+      {WindowsVersion::Win95, 0, false}, {WindowsVersion::Win98, 0, false}, {WindowsVersion::WinMe, 0, false},
+      {WindowsVersion::NT4, 0, false},   {WindowsVersion::Win2000, 0, true}, {WindowsVersion::WinXP, 0, true},
+      {WindowsVersion::WinXP, 6, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << host::windowsVersionName(r.version) << " major " << r.major);
+    startPc(r.version);
+    if (r.major) {
+      host::iniSet("windows", "Major", std::to_string(r.major));
+      ReadWindowsFamily();
+    }
+    EXPECT_EQ(IsNTFamily(), r.nt);
+    EXPECT_STREQ(CurrentMonitorFiles().environment, r.nt ? "Windows NT x86" : "Windows 4.0");
+    EXPECT_EQ(InstalledMonitorDll(), SystemDirectory() + (r.nt ? "\\zavimon.dll" : "\\lanmon.dll"));
+    ASSERT_TRUE(InstallPortMonitor());
+    bool found = false;
+    for (const winspool::Monitor& m : winspool::monitors()) {
+      if (m.name == MONITOR_NAME) found = m.driver == (r.nt ? "zavimon.dll" : "lanmon.dll");
+    }
+    EXPECT_TRUE(found);
+  }
+}
 
 // ---- the plain rules ----
 
