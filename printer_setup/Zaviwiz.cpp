@@ -61,8 +61,8 @@ void TZaviWizard::FormShow(TObject*) {
 }
 
 void TZaviWizard::Timer1Timer(TObject*) {
-  // A tick that falls due while an earlier tick's notice is up waits for it: the notice's
-  // loop would otherwise stack one notice a second.
+  // A tick that falls due while an earlier tick's notice is up is skipped (and not counted):
+  // the notice's loop would otherwise stack one notice a second.
   static bool tickRunning = false;
   if (tickRunning) return;
   struct Running {

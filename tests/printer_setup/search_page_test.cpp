@@ -155,8 +155,9 @@ TEST_F(SearchPage, UnconvertibleAddressIsReportedAndMarkedRed) {
   EXPECT_EQ(box->text, "inet_addr() error!");
   EXPECT_EQ(box->buttons, "OK");
   ui.runFor(3000);
-  EXPECT_EQ(ui.openBoxes().size(), 1u) << "ticks due while the notice is up wait for it";
+  EXPECT_EQ(ui.openBoxes().size(), 1u) << "ticks due while the notice is up raise no further notice";
   ui.answerBox(IDOK);
+  EXPECT_EQ(dwTimerCount, 1u) << "the ticks skipped meanwhile are not counted";
   EXPECT_TRUE(red());
   EXPECT_TRUE(warning());
 }
