@@ -72,6 +72,39 @@ TEST_F(RegistryTest, ValuesPersistInTheHiveFile) {
   EXPECT_STREQ(buf, "Office VPN");
 }
 
+TEST_F(RegistryTest, EveryValueTypeKeepsItsTypeAndBytesAcrossProcesses) {
+  struct TypeCase {
+    const char* name;
+    DWORD type;
+    std::string data;
+    const char* inFile;  // how the hive file writes it
+  };
+  const TypeCase cases[] = {
+      {"Sz", REG_SZ, std::string("C:\\Program Files\0", 17), "\"Sz\"=\"C:\\\\Program Files\"\n"},
+      {"Expand", REG_EXPAND_SZ, std::string("%SystemRoot%\0", 13), "\"Expand\"=hex(2):25,53,"},
+      {"Dword", REG_DWORD, std::string("\x2c\x01\0\0", 4), "\"Dword\"=dword:0000012c\n"},
+      {"Binary", REG_BINARY, std::string("\x0a\0\xff", 3), "\"Binary\"=hex:0a,00,ff\n"},
+      {"Multi", REG_MULTI_SZ, std::string("a\0bc\0\0", 6), "\"Multi\"=hex(7):61,00,62,63,00,00\n"},
+  };
+  ScopedHKey k(create(HKEY_CURRENT_USER, "Software\\Types"));
+  for (const TypeCase& c : cases)
+    ASSERT_EQ(RegSetValueExA(k.get(), c.name, 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
+                             static_cast<DWORD>(c.data.size())),
+              ERROR_SUCCESS)
+        << c.name;
+  const std::string text = host::readFile(hivePath("HKCU.reg"));
+  host::resetRoot();  // read back as a new process would
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(text.find(c.inFile), std::string::npos) << text;
+    char buf[64];
+    DWORD type = 0, size = sizeof buf;
+    ASSERT_EQ(RegQueryValueExA(k.get(), c.name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(std::string(buf, size), c.data);
+  }
+}
+
 TEST_F(RegistryTest, NamesIgnoreCaseButKeepTheCaseTheyWereCreatedWith) {
   ScopedHKey k(create(HKEY_LOCAL_MACHINE, "Software\\Tavo\\MixedCase"));
   ASSERT_EQ(setDword(k.get(), "Prompt", 1), ERROR_SUCCESS);

@@ -130,6 +130,27 @@ TEST_F(MessageBoxes, TimersFireWhileTheBoxIsOpen) {
   EXPECT_EQ(boxResult, IDOK);
 }
 
+// The title bar's close box: the cancelling button where the box has one; a Yes/No box has none.
+TEST_F(MessageBoxes, TheCloseBoxAnswersWithTheCancellingButton) {
+  const std::pair<UINT, int> cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNOCANCEL, IDCANCEL}, {MB_YESNO, 0}};
+  for (const auto& [type, result] : cases) {
+    SCOPED_TRACE(type);
+    boxResult = -1;
+    ask(type);
+    auto box = ui.topBox();
+    ASSERT_TRUE(box);
+    ui.closeForm(box->id);
+    if (result == 0) {
+      EXPECT_EQ(ui.openBoxes().size(), 1u) << "still open";
+      ui.answerBox(IDYES);
+      EXPECT_EQ(boxResult, IDYES);
+    } else {
+      EXPECT_TRUE(ui.openBoxes().empty());
+      EXPECT_EQ(boxResult, result);
+    }
+  }
+}
+
 TEST_F(MessageBoxes, QuitEndsTheBoxAndReachesTheOuterLoop) {
   ask(MB_YESNO | MB_ICONEXCLAMATION);
   ASSERT_EQ(ui.openBoxes().size(), 1u);
