@@ -322,6 +322,41 @@ TEST_P(MainRoad, PickingByHandLastsUntilTheNextServerPageStep) {
   EXPECT_EQ(caption("PrnWizard", "LblProduct"), kHp);
 }
 
+// "Cancel" on the printer page, the ask page and the end page ends the wizard; no default
+// printer is set and nothing is printed.
+TEST_P(MainRoad, CancelOnThePrinterPageEndsTheWizard) {
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("PrnWizard")) << boxes();
+  click("PrnWizard", "Button1");
+  EXPECT_TRUE(wizardEnded()) << boxes();
+  EXPECT_EQ(portOf(kHp), "LPT1:");
+}
+
+TEST_P(MainRoad, CancelOnTheAskPageEndsTheWizard) {
+  toServerShown("");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("FormAskPrn")) << boxes();
+  click("FormAskPrn", "Button3");
+  EXPECT_TRUE(wizardEnded()) << boxes();
+}
+
+TEST_P(MainRoad, CancelOnTheEndPageEndsTheWizardWithoutADefault) {
+  toServerShown("HP LaserJet 4050");
+  click("ZaviWizard", "BtnNext");
+  ASSERT_TRUE(reaches("PrnWizard")) << boxes();
+  click("PrnWizard", "BtnNext");
+  answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  ASSERT_TRUE(reaches("EndForm")) << boxes();
+  ASSERT_TRUE(SetDefaultPrinterA(kLexmark));
+  click("EndForm", "Button3");
+  EXPECT_TRUE(wizardEnded()) << boxes();
+  EXPECT_EQ(winspool::defaultPrinter(), kLexmark);
+  EXPECT_TRUE(winspool::jobs().empty());
+  EXPECT_EQ(portOf(kHp), "Remote Port");
+  EXPECT_EQ(winspool::openHandleCount(), 0);
+}
+
 TEST_P(MainRoad, UnmatchedServerPrinterAsksWhatToDo) {
   toServerShown("");
   click("ZaviWizard", "BtnNext");
