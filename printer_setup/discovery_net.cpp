@@ -137,7 +137,7 @@ int waitsock(SOCKET s, long seconds, long microseconds) {
 }
 
 int recvTimeout(SOCKET s, char* buf, int len, sockaddr_in* from, int* fromLen, int seconds) {
-  if (waitsock(s, seconds, 0) != 1) return -1;
+  if (waitsock(s, seconds, 0) == 0) return -1;  // a failed wait still receives
   return recvfrom(s, buf, len, 0, reinterpret_cast<sockaddr*>(from), fromLen);
 }
 

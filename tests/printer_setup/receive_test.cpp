@@ -12,6 +12,7 @@
 
 #include "pravon_fixture.h"
 #include "printer_setup/discovery_net.h"
+#include "win32/faults.h"
 #include "zavi_peer.h"
 
 namespace pravon_test {
@@ -131,6 +132,16 @@ TEST_F(ReceiveSide, NothingQueuedTimesOutWithoutFiling) {
   char buf[NET_PACKET_SIZE];
   EXPECT_EQ(recvTimeout(s_, buf, sizeof buf, &from, &fromLen, 0), -1);
   EXPECT_TRUE(filedServers().empty());
+}
+
+TEST_F(ReceiveSide, AFailedWaitStillReceives) {
+  const Bytes reply = replyDatagram(ZAVI_MODEL_KR300, "");
+  ASSERT_TRUE(sendFrom("127.0.0.7", reply));
+  win32::faults::fail("select", WSAENOBUFS);
+  sockaddr_in from{};
+  int fromLen = sizeof from;
+  char buf[NET_PACKET_SIZE];
+  EXPECT_EQ(recvTimeout(s_, buf, sizeof buf, &from, &fromLen, 1), static_cast<int>(reply.size()));
 }
 
 // The receive thread files while the UI thread clears: every look at the table under its lock
