@@ -1,5 +1,6 @@
 // The application object: form creation order and OnCreate, the title window, the program's
 // path, the standard exception box and the message dialogs.
+#include <algorithm>
 #include <vector>
 
 #include "ui_thread.h"
@@ -65,6 +66,55 @@ TEST_F(VclTest, ExeNameIsAWindowsPathAndTheTitleDefaultsToTheProgramName) {
   EXPECT_EQ(Application->Title.get(), "Pravon") << "no title set: the file name without extension";
   EXPECT_EQ(FindWindowA("TApplication", "Pravon"), Application->Handle());
   win32::setProgramName(saved);
+}
+
+struct CloseCase {
+  TCloseAction action;
+  bool visible;
+  bool exists;
+  TWindowState state;
+};
+
+TEST_F(VclTest, CloseOfAModelessFormDoesWhatOnCloseAsksAndOnlyTheMainFormEndsTheApplication) {
+  TSlotForm<0>* mainF = nullptr;
+  specs()[0] = {formText("MainF"), nullptr};
+  Application->CreateForm(mainF);
+  const CloseCase cases[] = {
+      {caHide, false, true, wsNormal},
+      {caMinimize, true, true, wsMinimized},
+      {caFree, false, false, wsNormal},
+      {caNone, true, true, wsNormal},
+  };
+  int n = 0;
+  for (const CloseCase& c : cases) {
+    SCOPED_TRACE(c.action);
+    int shows = 0;
+    const std::string name = "Tool" + std::to_string(n++);
+    auto* f = new TTestForm(Application, {formText(name, "  OnShow = FormShow\n  OnClose = FormClose\n"),
+                                          [&](TCustomForm* form) {
+                                            form->RegisterHandlerFn<TNotifyEvent>("FormShow", [&](TObject*) { ++shows; });
+                                            form->RegisterHandlerFn<TCloseEvent>(
+                                                "FormClose", [&](TObject*, TCloseAction& a) {
+                                                  EXPECT_EQ(a, caHide) << "the default action";
+                                                  a = c.action;
+                                                });
+                                          }});
+    f->Show();
+    f->Show();
+    EXPECT_EQ(shows, 1) << "showing a shown form runs no OnShow";
+    f->Close();
+    Application->ProcessMessages();  // a freed form goes once the message is handled
+    const auto& forms = Application->Forms();
+    const bool exists = std::find(forms.begin(), forms.end(), f) != forms.end();
+    EXPECT_EQ(exists, c.exists);
+    if (exists) {
+      EXPECT_EQ(f->Visible.get(), c.visible);
+      EXPECT_EQ(f->WindowState.get(), c.state);
+    }
+    EXPECT_FALSE(Application->Terminated);
+  }
+  mainF->Close();
+  EXPECT_TRUE(Application->Terminated);
 }
 
 // ---- boxes shown from a running application ----
