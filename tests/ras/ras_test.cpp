@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -126,6 +127,54 @@ TEST_F(RasTest, TwoCallProtocolOfTheSizedReads) {
   char text[512];
   ASSERT_EQ(RasGetErrorStringA(623, text, sizeof text), 0u);
   EXPECT_STREQ(text, "Cannot find the phone book entry.");
+}
+
+// Each list read while the list grows between its two calls: the second call reports the new
+// size and count and writes nothing; a third call with that size reads the whole list.
+TEST_F(RasTest, ListThatGrowsBetweenTheTwoCallsIsAskedForAgain) {
+  struct Case {
+    const char* fn;
+    DWORD recordSize;
+    std::function<void()> grow;
+    std::function<DWORD(BYTE*, DWORD*, DWORD*)> call;
+  } cases[] = {
+      {"RasEnumDevicesA", sizeof(RASDEVINFOA), [] { host::iniSet("rasdevices", "device9", "isdn,ISDN Card"); },
+       [](BYTE* b, DWORD* cb, DWORD* n) { return RasEnumDevicesA(reinterpret_cast<LPRASDEVINFOA>(b), cb, n); }},
+      {"RasEnumEntriesA", sizeof(RASENTRYNAMEA), [] { addVpn("Added Meanwhile"); },
+       [](BYTE* b, DWORD* cb, DWORD* n) {
+         return RasEnumEntriesA(nullptr, nullptr, reinterpret_cast<LPRASENTRYNAMEA>(b), cb, n);
+       }},
+      {"RasEnumConnectionsA", sizeof(RASCONNA),
+       [] {
+         RASDIALPARAMSA p = paramsFor(kIsp);
+         HRASCONN h = 0;
+         RasDialA(nullptr, nullptr, &p, 0, nullptr, &h);
+       },
+       [](BYTE* b, DWORD* cb, DWORD* n) { return RasEnumConnectionsA(reinterpret_cast<LPRASCONNA>(b), cb, n); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fn);
+    std::vector<BYTE> one(c.recordSize, 0);
+    std::memcpy(one.data(), &c.recordSize, sizeof(DWORD));
+    DWORD cb = 0, n = 0;
+    DWORD first = c.call(one.data(), &cb, &n);
+    DWORD need = cb, count = n;
+    EXPECT_EQ(need, count * c.recordSize);
+    EXPECT_EQ(first, count ? ERROR_BUFFER_TOO_SMALL : 0u);
+
+    std::vector<BYTE> buf(need + c.recordSize, 0xEE);
+    std::memcpy(buf.data(), &c.recordSize, sizeof(DWORD));
+    win32::faults::onCall(c.fn, c.grow);
+    cb = need;
+    EXPECT_EQ(c.call(buf.data(), &cb, &n), ERROR_BUFFER_TOO_SMALL);
+    win32::faults::clear();
+    EXPECT_EQ(n, count + 1);
+    EXPECT_EQ(cb, need + c.recordSize);
+    EXPECT_EQ(std::count(buf.begin() + 4, buf.end(), 0xEE), static_cast<long>(buf.size() - 4)) << "nothing written";
+
+    EXPECT_EQ(c.call(buf.data(), &cb, &n), 0u);
+    EXPECT_EQ(n, count + 1);
+  }
 }
 
 TEST_F(RasTest, EntryPropertiesRoundTripAllFields) {

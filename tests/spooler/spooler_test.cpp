@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "host/drive.h"
@@ -172,6 +174,65 @@ TEST_F(SpoolerTest, TwoCallProtocolOfEverySizedRead) {
       EXPECT_GE(reinterpret_cast<const BYTE*>(s), buf.data());
       EXPECT_LT(reinterpret_cast<const BYTE*>(s) + std::strlen(s), buf.data() + need);
     }
+  }
+}
+
+// The lists grow between the two calls of a read: the second call fails with the new size and
+// writes nothing; a third with that size succeeds.
+TEST_F(SpoolerTest, ReadThatGrowsBetweenTheTwoCallsIsAskedForAgain) {
+  static int added = 0;
+  static DWORD returned;
+  auto addPrinter = [] {
+    winspool::addPrinter("Added Meanwhile " + std::to_string(++added), "Generic / Text Only", "LPT1:");
+  };
+  auto addMonitor = [] {
+    std::string name = "Monitor Added Meanwhile " + std::to_string(++added);
+    MONITOR_INFO_2A mi{S(name.c_str()), S("Windows NT x86"), S("zavimon.dll")};
+    AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&mi));
+  };
+  putSystemFile("zavimon.dll");
+  struct Case {
+    const char* what;
+    const char* fn;
+    std::function<void()> grow;
+    std::function<BOOL(LPBYTE, DWORD, DWORD*)> call;
+  } cases[] = {
+      {"printers at level 2", "EnumPrintersA", addPrinter,
+       [](LPBYTE b, DWORD cb, DWORD* need) { return EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, b, cb, need, &returned); }},
+      {"printers at level 5", "EnumPrintersA", addPrinter,
+       [](LPBYTE b, DWORD cb, DWORD* need) { return EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 5, b, cb, need, &returned); }},
+      {"monitors at level 1", "EnumMonitorsA", addMonitor,
+       [](LPBYTE b, DWORD cb, DWORD* need) { return EnumMonitorsA(nullptr, 1, b, cb, need, &returned); }},
+      {"monitors at level 2", "EnumMonitorsA", addMonitor,
+       [](LPBYTE b, DWORD cb, DWORD* need) { return EnumMonitorsA(nullptr, 2, b, cb, need, &returned); }},
+      {"the default printer's name", "GetDefaultPrinterA",
+       [] {
+         std::string name = "A Default Printer With A Longer Name " + std::to_string(++added);
+         winspool::addPrinter(name, "Generic / Text Only", "LPT1:");
+         SetDefaultPrinterA(name.c_str());
+       },
+       [](LPBYTE b, DWORD cb, DWORD* need) {
+         *need = cb;
+         returned = 1;
+         return GetDefaultPrinterA(reinterpret_cast<LPSTR>(b), need);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DWORD need = 0;
+    EXPECT_FALSE(c.call(nullptr, 0, &need));
+    std::vector<BYTE> buf(need + 4096, 0xAB);
+    win32::faults::onCall(c.fn, c.grow);
+    DWORD need2 = 0;
+    SetLastError(0);
+    EXPECT_FALSE(c.call(buf.data(), need, &need2));
+    win32::faults::clear();
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_GT(need2, need);
+    EXPECT_EQ(std::count(buf.begin(), buf.end(), 0xAB), static_cast<long>(buf.size())) << "nothing written";
+    returned = 0;
+    EXPECT_TRUE(c.call(buf.data(), need2, &need));
+    EXPECT_GT(returned, 0u);
   }
 }
 
