@@ -18,6 +18,7 @@
 // downwards, as the Windows spooler does.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,26 @@ struct DOC_INFO_1A {
 };
 using PDOC_INFO_1A = DOC_INFO_1A*;
 using LPDOC_INFO_1A = DOC_INFO_1A*;
+
+// Native layouts: pointers, then DWORDs, no packing of our own.
+static_assert(sizeof(PRINTER_INFO_2A) == 13 * sizeof(void*) + 8 * sizeof(DWORD), "PRINTER_INFO_2A");
+static_assert(offsetof(PRINTER_INFO_2A, pPrinterName) == sizeof(void*) &&
+                  offsetof(PRINTER_INFO_2A, pPortName) == 3 * sizeof(void*) &&
+                  offsetof(PRINTER_INFO_2A, pDevMode) == 7 * sizeof(void*) &&
+                  offsetof(PRINTER_INFO_2A, pSecurityDescriptor) == 12 * sizeof(void*) &&
+                  offsetof(PRINTER_INFO_2A, Attributes) == 13 * sizeof(void*) &&
+                  offsetof(PRINTER_INFO_2A, Status) == 13 * sizeof(void*) + 5 * sizeof(DWORD) &&
+                  offsetof(PRINTER_INFO_2A, AveragePPM) == 13 * sizeof(void*) + 7 * sizeof(DWORD),
+              "PRINTER_INFO_2A fields");
+static_assert(offsetof(PRINTER_INFO_5A, pPortName) == sizeof(void*) &&
+                  offsetof(PRINTER_INFO_5A, Attributes) == 2 * sizeof(void*) &&
+                  offsetof(PRINTER_INFO_5A, TransmissionRetryTimeout) == 2 * sizeof(void*) + 2 * sizeof(DWORD) &&
+                  sizeof(PRINTER_INFO_5A) % sizeof(void*) == 0,
+              "PRINTER_INFO_5A");
+static_assert(offsetof(PRINTER_DEFAULTSA, DesiredAccess) == 2 * sizeof(void*), "PRINTER_DEFAULTSA");
+static_assert(sizeof(MONITOR_INFO_1A) == sizeof(void*) && sizeof(MONITOR_INFO_2A) == 3 * sizeof(void*) &&
+                  sizeof(DOC_INFO_1A) == 3 * sizeof(void*),
+              "MONITOR_INFO_1A, MONITOR_INFO_2A, DOC_INFO_1A");
 
 // Printers. Name: NULL or "" (the local machine). Levels 2 and 5.
 BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
