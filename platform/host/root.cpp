@@ -140,7 +140,8 @@ bool parseWindowsVersion(const std::string& name, WindowsVersion& version) {
   for (char c : name) n += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   static const std::pair<const char*, WindowsVersion> names[] = {
       {"95", WindowsVersion::Win95},  {"98", WindowsVersion::Win98},     {"me", WindowsVersion::WinMe},
-      {"nt4", WindowsVersion::NT4},   {"nt", WindowsVersion::NT4},       {"2000", WindowsVersion::Win2000},
+      {"nt4", WindowsVersion::NT4},   {"nt", WindowsVersion::NT4},       {"nt 4.0", WindowsVersion::NT4},
+      {"nt4.0", WindowsVersion::NT4}, {"2000", WindowsVersion::Win2000},
       {"2k", WindowsVersion::Win2000}, {"xp", WindowsVersion::WinXP}};
   for (const auto& [text, v] : names) {
     if (n == text) {

@@ -92,7 +92,7 @@ TEST_F(SimhostCliTest, InitShowAndForce) {
   r = simhost({"init", "--windows", "nt4"});
   EXPECT_EQ(r.status, 1) << "an existing root needs --force";
   EXPECT_NE(r.err.find("--force"), std::string::npos);
-  r = simhost({"init", "--windows", "nt4", "--force"});
+  r = simhost({"init", "--windows", "NT 4.0", "--force"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(simhost({"show"}).out.find("4.0.1381"), std::string::npos);
   EXPECT_EQ(simhost({"init", "--windows", "vista", "--root", (dir_ / "other").string()}).status, 2);
