@@ -76,7 +76,9 @@ class SimhostCliTest : public HostRootTest {
 TEST_F(SimhostCliTest, HelpNamesEveryCommand) {
   CliRun r = simhost({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* c : {"init", "show", "reg export", "reg import", "reg get", "reg set", "--windows"})
+  for (const char* c : {"init", "show", "reg export", "reg import", "reg get", "reg set", "reg delete", "--windows",
+                        "printers list", "printers add", "ports", "monitors", "jobs", "ras devices", "ras entries",
+                        "ras connections", "routes", "adapters", "processes"})
     EXPECT_NE(r.out.find(c), std::string::npos) << c;
   EXPECT_EQ(simhost({}).status, 2);
   EXPECT_EQ(simhost({"frobnicate"}).status, 2);
