@@ -1,7 +1,5 @@
 #include "printer_setup/QPage.h"
 
-#include "vcl/form_loader.h"
-
 using namespace vcl;
 
 TQRepPage* QRepPage = nullptr;
@@ -14,12 +12,5 @@ TQRepPage::TQRepPage(TComponent* Owner) : TForm(Owner) {
   VCL_FIELD(QRLblName);
   VCL_FIELD(LblWizVer);
   VCL_FIELD(LblDrvVer);
-  // The report classes come with the report component; until they are registered the form
-  // stays empty, so the rest of the wizard still starts.
-  if (FindComponentClass("TQuickRep")) {
-    LoadFromResource("QPage.dfm");
-  } else {
-    SetName("QRepPage");
-    SetCaption("QRepPage");
-  }
+  LoadFromResource("QPage.dfm");
 }

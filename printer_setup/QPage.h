@@ -6,8 +6,7 @@
 
 class TQRepPage : public vcl::TForm {
  public:
-  // The test-page report and the value labels the end page fills (null while the report
-  // classes are not registered).
+  // The test-page report and the value labels the end page fills.
   vcl::TQuickRep* QuickRep = nullptr;
   vcl::TQRLabel* QRLblIP = nullptr;
   vcl::TQRLabel* QRLblPrn = nullptr;

@@ -90,10 +90,6 @@ TestPageValues MakeTestPageValues(const vcl::AnsiString& ip, const vcl::AnsiStri
 bool PrintTestPage(TQRepPage& page, const vcl::AnsiString& ip, const vcl::AnsiString& printer) {
   vcl::AnsiString computerName = TestPageComputerName();
   vcl::TQuickRep* report = page.QuickRep;
-  if (!report || !page.QRLblIP || !page.QRLblPrn || !page.QRLblName || !page.LblWizVer || !page.LblDrvVer) {
-    Prompts().Notice("Failed to print the test page !\nThe test page is not available.");
-    return false;
-  }
   {
     vcl::TPrinter printers;  // the list as it is now, for this click only
     int index = TestPagePrinterIndex(*printers.Printers, printer, IsNTFamily());
