@@ -42,17 +42,7 @@ void PravonTest::startWizard(std::function<void()> beforeMain) {
     char commandLine[] = "";
     return WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
   });
-  // The driver waits only for threads that have windows: wait until the program has one (or
-  // has ended), then until it is idle.
-  const DWORD tid = app_->threadId();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  auto hasWindows = [tid] {
-    for (DWORD t : win32::uiThreads())
-      if (t == tid) return true;
-    return false;
-  };
-  while (app_->running() && !hasWindows() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The program's thread is busy for the driver until its first page is up and waiting.
   ui.waitIdle();
 }
 
