@@ -83,8 +83,10 @@ class MainRoad : public PravonTest, public ::testing::WithParamInterface<host::W
     }
     return shown(form);
   }
-  // Answers the box that is up now, checking its text.
-  void answer(const std::string& text, int result) {
+  // Answers the box that is up now, checking its text (and, when given, its caption, buttons
+  // and icon).
+  void answer(const std::string& text, int result, const char* caption = nullptr, const char* buttons = nullptr,
+              const char* icon = nullptr) {
     std::optional<desktop::testing::BoxInfo> box;
     try {
       box = ui.waitForBox();
@@ -92,6 +94,15 @@ class MainRoad : public PravonTest, public ::testing::WithParamInterface<host::W
     }
     ASSERT_TRUE(box.has_value()) << "no box up; expected: " << text << forms();
     EXPECT_EQ(box->text, text);
+    if (caption) {
+      EXPECT_EQ(box->caption, caption) << text;
+    }
+    if (buttons) {
+      EXPECT_EQ(box->buttons, buttons) << text;
+    }
+    if (icon) {
+      EXPECT_EQ(box->icon, icon) << text;
+    }
     ui.answerBox(result);
   }
   std::string forms() {
@@ -115,7 +126,8 @@ TEST_P(MainRoad, FromStartPageToDoneThroughTheLexmarkHints) {
   EXPECT_EQ(caption("PrnWizard", "LblProduct"), kLexmark);
 
   click("PrnWizard", "BtnNext");
-  answer("Change Lexmark Optra E312 port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
+  answer("Change Lexmark Optra E312 port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES, "Information",
+         "YesNo", "Information");
   EXPECT_EQ(portOf(kLexmark), "Remote Port");
   EXPECT_EQ(portOf(kHp), "LPT1:");
   ASSERT_TRUE(reaches("FormHelpLex")) << boxes();
@@ -131,7 +143,7 @@ TEST_P(MainRoad, FromStartPageToDoneThroughTheLexmarkHints) {
   EXPECT_TRUE(ui.flag(ui.control("EndForm", "CB_Default"), "Checked"));
 
   click("EndForm", "SpeedButton2");
-  answer("Test page printed", IDOK);
+  answer("Test page printed", IDOK, "Information", "OK", "Information");
   std::vector<winspool::Job> jobs = winspool::jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].printer, kLexmark);
@@ -190,7 +202,7 @@ TEST_P(MainRoad, FailedPortSwitchIsReportedAndThePageStays) {
   win32::faults::fail("SetPrinterA", ERROR_ACCESS_DENIED);
   click("PrnWizard", "BtnNext");
   answer("Change HP LaserJet 4050 Series PCL port setting \n from \"LPT1:\" to \"Remote Port\" ?", IDYES);
-  answer("SetPrinter Failed!!", IDOK);
+  answer("SetPrinter Failed!!", IDOK, "Tavo PRN WIZARD", "OK", "");
   EXPECT_TRUE(shown("PrnWizard"));
   EXPECT_FALSE(shown("EndForm"));
   EXPECT_TRUE(enabled("PrnWizard", "BtnNext"));
@@ -235,7 +247,8 @@ TEST_P(MainRoad, KeptServerAddressStillLeadsToThePrinterPage) {
   }
   toServerShown("HP LaserJet 4050");
   click("ZaviWizard", "BtnNext");
-  answer(std::string("Change the server from \"10.0.0.1\" \nto the new IP address \"") + kServer + "\" ?", IDNO);
+  answer(std::string("Change the server from \"10.0.0.1\" \nto the new IP address \"") + kServer + "\" ?", IDNO,
+         "Information", "YesNo", "Information");
   ASSERT_TRUE(reaches("PrnWizard")) << boxes();
   EXPECT_EQ(storedServer(), "10.0.0.1");
   click("PrnWizard", "BtnNext");
@@ -401,8 +414,9 @@ TEST_P(MainRoad, StartPageUninstallRemovesTheMonitorAndEnds) {
   EXPECT_EQ(caption("MainForm", "lblIP"), kServer);
 
   click("MainForm", "Button2");
-  answer("You have some printers using the printer sharing server!\nDo you want to remove this remote port ?", IDYES);
-  answer("The Printer Sharing Drvier\nunistall successfully.", IDOK);
+  answer("You have some printers using the printer sharing server!\nDo you want to remove this remote port ?", IDYES,
+         "Information", "YesNo", "Information");
+  answer("The Printer Sharing Drvier\nunistall successfully.", IDOK, "Information", "OK", "Information");
   EXPECT_TRUE(wizardEnded());
   EXPECT_FALSE(monitorRegistered());
   EXPECT_EQ(portOf(kHp), "LPT1:");
