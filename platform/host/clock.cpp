@@ -26,7 +26,7 @@ struct Clock::Impl {
     std::thread::id tid;
     bool idle = false;
     std::uint64_t idleStamp = 0;
-    int notifying = 0;  // the notifier thread is about to take lockMutex
+    int notifying = 0;  // the notifier (or countIdle) is about to take lockMutex
     Millis deadline = 0;
     bool held = false;  // blocked because a participant is busy or a deadline is due
     const std::function<bool()>* ready = nullptr;  // read under *lockMutex

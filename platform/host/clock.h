@@ -42,7 +42,9 @@ class Clock {
 
   // Waits until `ready()` holds or `deadline` (INFINITE_DEADLINE for none) passes. `lock`
   // guards whatever `ready` reads and is held on entry and on return; `cv` is the condition
-  // variable that writers of that state notify. Returns ready().
+  // variable that writers of that state notify. Returns ready(). `ready` has no side effects:
+  // the test driver may read it from another thread (holding `lock`) to tell whether the
+  // waiter has been handed work.
   // Virtual mode: while not ready, time advances to the earlier of the deadline and the next
   // scheduled event, but never past the budget; beyond it the thread blocks until notified,
   // the budget grows, or an event is scheduled.
