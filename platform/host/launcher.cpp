@@ -156,8 +156,10 @@ ProgramResult runRasphone(const ProgramStart& start, const RasDialer& dialer) {
     return r;
   }
   if (start.argv.size() == 2 && sameWord(start.argv[0], "-d")) {
-    r.error = dialer(start.argv[1]);
-    r.note = "rasphone dial";
+    // The dial-up program has started either way; a dial it cannot make is its own error to
+    // show, not a failed start.
+    std::uint32_t err = dialer(start.argv[1]);
+    r.note = err ? "rasphone dial failed: error " + std::to_string(err) : "rasphone dial";
     return r;
   }
   r.note = "rasphone: arguments ignored";

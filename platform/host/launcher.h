@@ -10,8 +10,9 @@
 //   dotted quads, N 1..9999 (default 1), nothing else; NET may have no bits outside M and
 //   GW must be reachable from an interface (host/net.h). A bad line changes nothing.
 // - "rasphone.exe -d "Entry"": hands the entry to the dialer that the Remote Access Service
-//   registers (setRasDialer); "rasphone.exe" alone starts and opens nothing. Without a
-//   dialer rasphone.exe is not installed: the start fails with ERROR_FILE_NOT_FOUND.
+//   registers (setRasDialer); the start succeeds also when the dial cannot be made (the note
+//   says why). "rasphone.exe" alone starts and opens nothing. Without a dialer rasphone.exe
+//   is not installed: the start fails with ERROR_FILE_NOT_FOUND.
 // - "rundll32.exe DLL,ENTRY ARGS": calls the entry registered for that DLL and entry name
 //   (registerRundllEntry, names in either case); none registered: ERROR_FILE_NOT_FOUND.
 // Other areas may add whole programs with registerProgram.

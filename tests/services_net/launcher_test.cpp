@@ -130,6 +130,11 @@ TEST_F(LauncherTest, RasphoneDialsThroughTheRegisteredDialer) {
   EXPECT_GT(WinExec("rasphone.exe", SW_SHOWNORMAL), 31u);  // opens nothing
   EXPECT_GT(WinExec("RASPHONE -d Plain", SW_SHOWNORMAL), 31u);
   EXPECT_EQ(dialed, (std::vector<std::string>{"Office VPN", "Plain"}));
+  // A dial the program cannot make is its own error, not a failed start.
+  host::setRasDialer([](const std::string&) { return 623u; });
+  EXPECT_GT(WinExec("rasphone.exe -d \"Nope\"", SW_SHOWNORMAL), 31u);
+  EXPECT_EQ(host::processLog().back().result, "ok");
+  EXPECT_EQ(host::processLog().back().note, "rasphone dial failed: error 623");
 }
 
 TEST_F(LauncherTest, AddPrinterWizardThroughShellExecuteEx) {
