@@ -162,7 +162,8 @@ void FormLoader::Picture(const dfm::Property& p, TPicture& pic) const {
   try {
     pic.LoadFromFile(p.value.text);
   } catch (const Exception& e) {
-    Fail(p.line, e.Message().str());
+    // The message names the picture; the form is named here, as the program shows it at start.
+    Fail(p.line, "form " + form_->GetName().str() + ": " + e.Message().str());
   }
 }
 

@@ -24,6 +24,18 @@ void collectTabOrder(const TWinControl* parent, std::vector<TWinControl*>& out) 
   }
 }
 
+// The form's icon as the title bar shows it: the icon's small image, else the picture itself.
+desktop::Value iconValue(const TPicture* icon) {
+  const TIcon* ic = icon->Icon();
+  if (!ic || ic->Empty()) return PictureValue(icon);
+  const Bitmap32& b = ic->ImageForSize(16);
+  auto d = std::make_shared<desktop::Bitmap>();
+  d->width = b.width;
+  d->height = b.height;
+  d->argb = b.argb;
+  return desktop::Value(desktop::BitmapPtr(std::move(d)));
+}
+
 std::string borderIconsText(TBorderIcons b) {
   static const char* names[] = {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"};
   std::string r = "[";
@@ -195,6 +207,7 @@ void TCustomForm::PublishAll() {
   PublishText("ActiveControl", activeControl_ ? activeControl_->GetName().str() : "");
   PublishInt("ClientWidth", GetClientWidth());
   PublishInt("ClientHeight", GetClientHeight());
+  if (Icon->Graphic()) Publish("Icon", iconValue(Icon));
 }
 
 // ---- focus ----
@@ -627,7 +640,7 @@ bool TCustomForm::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   if (n == "TextHeight" || n == "OldCreateOrder" || n == "AutoScroll" || n == "HorzScrollBar.Range" ||
       n == "VertScrollBar.Range" || n == "AutoSize")
     return true;
-  if (n == "Icon.File") { ld.Picture(p, *Icon); Publish("Icon", desktop::Value(p.value.text)); return true; }
+  if (n == "Icon.File") { ld.Picture(p, *Icon); Publish("Icon", iconValue(Icon)); return true; }
   if (n == "ActiveControl") {
     ld.Reference(p, [this, &ld, line = p.line](TComponent* c) {
       auto* w = dynamic_cast<TWinControl*>(c);

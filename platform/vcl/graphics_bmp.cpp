@@ -82,7 +82,7 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
   const std::uint32_t hdr = Le32(dib);
   long long width, height;
   unsigned planes, bpp;
-  std::uint32_t compression = BI_RGB, clrUsed = 0;
+  std::uint32_t compression = BI_RGB, clrUsed = 0, sizeImage = 0;
   std::size_t paletteEntry = 4;
   std::uint32_t masks[4] = {0, 0, 0, 0};
   bool haveMasks = false;
@@ -99,6 +99,7 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
     planes = Le16(dib + 12);
     bpp = Le16(dib + 14);
     compression = Le32(dib + 16);
+    sizeImage = Le32(dib + 20);
     clrUsed = Le32(dib + 32);
     if (hdr >= 52) {
       masks[0] = Le32(dib + 40);
@@ -171,6 +172,9 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
     // cannot cover the picture, and would only make us allocate for nothing.
     if (static_cast<unsigned long long>(w) * h > static_cast<unsigned long long>(avail) * 256 + 65536)
       Fail(name, "bitmap pixel data is truncated");
+    // A compressed bitmap states the length of its stream: a file cut short of it is damaged,
+    // however much of the picture its first runs would draw.
+    if (sizeImage > avail) Fail(name, "bitmap pixel data is truncated");
     Bitmap32 out(w, h);
     std::vector<std::uint8_t> idx(static_cast<std::size_t>(w) * h, 0);
     DecodeRle(px, avail, compression == BI_RLE4, RleTarget{w, h, idx});

@@ -126,6 +126,12 @@ Bytes cut(Bytes b, std::size_t n) {
   return b;
 }
 
+// A 3 x 2 RLE8 bitmap that states its stream's length.
+Bytes rle8Bmp() {
+  const std::vector<std::uint32_t> pal = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  return bmpFile(dib(3, 2, 8, 1, pal, {1, 0, 1, 1, 1, 2, 0, 0, 1, 2, 1, 3, 1, 4, 0, 1}), pal.size() * 4);
+}
+
 TEST(BitmapDecoding, DamagedFilesAreClearErrors) {
   const std::vector<BadFile> bad = {
       {"wrong magic", patched16(goodBmp(), 0, 0x4D42 + 1), "not a bitmap"},
@@ -138,6 +144,7 @@ TEST(BitmapDecoding, DamagedFilesAreClearErrors) {
       {"too high top-down", patched(goodBmp(), 22, static_cast<std::uint32_t>(-100000)), "too large"},
       {"zero width", patched(goodBmp(), 18, 0), "no pixels"},
       {"pixels cut", cut(goodBmp(), goodBmp().size() - 3), "truncated"},
+      {"compressed pixels cut", cut(rle8Bmp(), rle8Bmp().size() - 4), "pixel data is truncated"},
       {"pixel offset beyond the end", patched(goodBmp(), 10, 100000), "outside the file"},
       {"PNG compression", patched(goodBmp(), 30, 5), "not supported"},
       {"RLE8 at 24 bits", patched(goodBmp(), 30, 1), "does not fit"},

@@ -1,0 +1,160 @@
+// Pictures in forms. A damaged picture file is a load error that names the form, the line
+// and the picture, and nothing crashes. An animated GIF in an image control moves on by the
+// timers of our own message loop: each frame stays for its delay on the virtual clock, the
+// animation wraps, and a hidden image stands still.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_test.h"
+#include "ui_thread.h"
+#include "vcl/extctrls.h"
+#include "vcl/form_loader.h"
+#include "vcl/forms.h"
+#include "vcl/graphics.h"
+#include "vcl/resources.h"
+
+namespace {
+
+using simhost::testing::UiThread;
+
+const char* kStatus = R"(object Status: TForm
+  Caption = 'Connecting'
+  Width = 300
+  Height = 120
+  object ImgDial: TImage
+    Left = 8
+    Top = 8
+    Width = 64
+    Height = 64
+    Picture.File = 'dialing.gif'
+  end
+  object BtnToggle: TButton
+    Left = 8
+    Top = 80
+    Caption = 'Toggle'
+    OnClick = ToggleClick
+  end
+end
+)";
+
+// A repository picture cut to `keep` of its bytes, or with its bytes after the header scrambled.
+std::vector<unsigned char> damaged(const char* name, double keep, bool scramble) {
+  const vcl::EmbeddedFile* f = vcl::FindEmbeddedFile(std::string("pictures/") + name);
+  EXPECT_NE(f, nullptr) << name;
+  if (!f) return {};
+  std::vector<unsigned char> b(f->data, f->data + f->size);
+  b.resize(static_cast<std::size_t>(static_cast<double>(b.size()) * keep));
+  if (scramble)
+    for (std::size_t i = 24; i < b.size(); ++i) b[i] = static_cast<unsigned char>(b[i] * 131 + i * 7);
+  return b;
+}
+
+struct DamagedCase {
+  const char* file;     // registered as pictures/<file>
+  const char* source;   // the repository picture it is made from
+  double keep;
+  bool scramble;
+  const char* owner;    // the component's first line, or "" for a property of the form
+  const char* property;
+};
+
+class DamagedPictureInAForm : public simhost::testing::AppTest,
+                              public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedPictureInAForm, IsALoadErrorNamingFormLineAndPicture) {
+  const DamagedCase& c = GetParam();
+  static std::vector<std::vector<unsigned char>> keep;  // registered files must outlive the test
+  keep.push_back(damaged(c.source, c.keep, c.scramble));
+  static std::vector<std::string> names;
+  names.push_back(std::string("pictures/") + c.file);
+  const vcl::EmbeddedFile table[] = {{names.back().c_str(), keep.back().data(), keep.back().size()}};
+  vcl::RegisterEmbeddedFiles(table, 1);
+
+  const bool onForm = *c.owner == 0;
+  std::string text = std::string("object WizardPage: TForm\n  Caption = 'Page'\n") + c.owner +
+                     (onForm ? "  " : "    ") + c.property + " = '" + c.file + "'\n" + (onForm ? "" : "  end\n") + "end\n";
+  auto* f = new vcl::TForm(vcl::Application);
+  try {
+    vcl::LoadFormText(f, text, "WizPage.dfm");
+    ADD_FAILURE() << "loaded a damaged " << c.file;
+  } catch (const vcl::EFormError& e) {
+    const std::string m = e.Message().str();
+    const std::string where = std::string("WizPage.dfm:") + (onForm ? "3" : "4") + ": ";
+    EXPECT_EQ(m.rfind(where, 0), 0u) << "the resource and line first: " << m;
+    EXPECT_NE(m.find("form WizardPage"), std::string::npos) << m;
+    EXPECT_NE(m.find(std::string("Picture '") + c.file + "': "), std::string::npos) << m;
+  }
+  delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedPictureInAForm,
+    ::testing::Values(
+        DamagedCase{"t_header_cut.jpg", "printer.jpg", 0.5, false, "  object Img: TImage\n", "Picture.File"},
+        DamagedCase{"t_header_scrambled.jpg", "printer.jpg", 1.0, true, "  object Img: TImage\n", "Picture.File"},
+        DamagedCase{"t_server_cut.gif", "server.gif", 0.5, false, "  object Img: TImage\n", "Picture.File"},
+        DamagedCase{"t_server_scrambled.gif", "server.gif", 1.0, true, "  object Img: TImage\n", "Picture.File"},
+        DamagedCase{"t_side_cut.bmp", "wizard_side.bmp", 0.3, false, "  object Img: TImage\n", "Picture.File"},
+        DamagedCase{"t_glyph_cut.bmp", "help_glyph.bmp", 0.5, false, "  object Btn: TSpeedButton\n", "Glyph.File"},
+        DamagedCase{"t_icon_cut.ico", "pravon.ico", 0.4, false, "", "Icon.File"},
+        DamagedCase{"t_icon_scrambled.ico", "pravon.ico", 1.0, true, "", "Icon.File"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& i) {
+      std::string n = i.param.file + 2;
+      for (char& ch : n)
+        if (ch == '.') ch = '_';
+      return n;
+    });
+
+class ImageAnimation : public simhost::testing::AppTest {
+ protected:
+  std::int64_t frame() { return ui.integer(ui.control("Status", "ImgDial"), "Picture.Frame"); }
+};
+
+TEST_F(ImageAnimation, FramesAdvanceOnTheVirtualClockByTheirDelays) {
+  auto gif = vcl::LoadPicture("dialing.gif");
+  const int n = gif->frameCount();
+  ASSERT_GT(n, 2);
+  std::vector<int> delays;
+  for (int i = 0; i < n; ++i) delays.push_back(gif->delayMs(i));
+
+  UiThread t([&] {
+    auto* f = new vcl::TForm(vcl::Application);
+    vcl::TImage* image = nullptr;
+    f->RegisterHandlerFn<vcl::TNotifyEvent>("ToggleClick", [&image](vcl::TObject*) { image->SetVisible(!image->GetVisible()); });
+    vcl::LoadFormText(f, kStatus, "status.dfm");
+    image = f->Find<vcl::TImage>("ImgDial");
+    f->Show();
+    // A loop of our own: the form is not the application's main form.
+    while (!vcl::Application->GetTerminated()) vcl::Application->HandleMessage();
+    vcl::ResetApplicationForTesting();
+    return 0;
+  });
+  ASSERT_TRUE(waitForForm("Status")) << t.failure();
+
+  // Two rounds: the last frame's delay leads back to the first.
+  int at = 0;
+  for (int step = 0; step < 2 * n; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const int delay = delays[static_cast<std::size_t>(at)];
+    ui.runFor(delay - 1);
+    EXPECT_EQ(frame(), at) << "still within the frame's delay";
+    ui.runFor(1);
+    at = (at + 1) % n;
+    ASSERT_EQ(frame(), at);
+  }
+
+  // A hidden image stops; shown again, it goes on from the frame it stood at.
+  ui.click(ui.control("Status", "BtnToggle"));
+  ui.runFor(10 * delays[static_cast<std::size_t>(at)]);
+  EXPECT_EQ(frame(), at) << "hidden: no frame changes";
+  ui.click(ui.control("Status", "BtnToggle"));
+  ui.runFor(delays[static_cast<std::size_t>(at)]);
+  EXPECT_EQ(frame(), (at + 1) % n);
+  t.quit();
+  ASSERT_TRUE(t.join());
+}
+
+}  // namespace
