@@ -1,0 +1,266 @@
+// The class library's forms on the Qt desktop offscreen, on the virtual clock: the system menu
+// from Alt+Space or a right click reaches the form as WM_SYSCOMMAND, message boxes are our own
+// windows with the standard icons, Terminate ends every modal window and box as it does
+// headless, and an animated GIF changes the picture on screen by our loop's timers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/qt/qt_desktop.h"
+#include "desktop/qt/widgets.h"
+#include "host/clock.h"
+#include "support/fresh_root.h"
+#include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
+#include "vcl/form_loader.h"
+#include "vcl/forms.h"
+#include "vcl/graphics.h"
+#include "win32/user32.h"
+
+namespace {
+
+using desktop::qt::QtDesktop;
+
+class QtFormsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    root_ = new simhost::testing::FreshRoot(host::WindowsVersion::WinXP, "qt-forms");
+    auto d = std::make_unique<QtDesktop>();
+    qt_ = d.get();
+    desktop::install(std::move(d));
+  }
+  static void TearDownTestSuite() {
+    vcl::ResetApplicationForTesting();
+    desktop::install(nullptr);
+    qt_ = nullptr;
+    delete root_;
+    root_ = nullptr;
+  }
+  void SetUp() override {
+    vcl::ResetApplicationForTesting();  // first: its look at the queue may move virtual time
+    host::Clock::instance().useVirtual(0);
+    // This thread's timers are deadlines of its own waits: no other thread moves time past
+    // them. Waits may move virtual time up to a minute, far enough for every timer here.
+    host::Clock::instance().addParticipant(std::this_thread::get_id());
+    host::Clock::instance().grantUntil(60000);
+  }
+  void TearDown() override {
+    vcl::ResetApplicationForTesting();
+    qt_->processEvents();
+    host::Clock::instance().removeParticipant(std::this_thread::get_id());
+  }
+
+  // A form from resource text, with handlers registered by name before it loads.
+  static vcl::TForm* makeForm(const std::string& text,
+                              std::vector<std::pair<std::string, vcl::TNotifyEvent>> handlers = {}) {
+    auto* f = new vcl::TForm(vcl::Application);
+    for (auto& [name, fn] : handlers) f->RegisterHandlerFn<vcl::TNotifyEvent>(name, fn);
+    vcl::LoadFormText(f, text, "qtforms.dfm");
+    return f;
+  }
+  static QWidget* windowOf(vcl::TControl* c) { return qt_->widget(c->ElementId()); }
+  static void showAndExpose(vcl::TForm* f) {
+    f->Show();
+    qt_->processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windowOf(f)));
+  }
+  // Virtual time moves on by `ms`; the timers that fall due run.
+  static void runFor(host::Millis ms) {
+    host::Clock::instance().sleep(ms);
+    vcl::Application->ProcessMessages();
+    qt_->processEvents();
+  }
+
+  static QtDesktop* qt_;
+  static simhost::testing::FreshRoot* root_;
+};
+
+QtDesktop* QtFormsTest::qt_ = nullptr;
+simhost::testing::FreshRoot* QtFormsTest::root_ = nullptr;
+
+// Timer callbacks of the tests: one std::function per timer id, each run once.
+std::map<UINT_PTR, std::function<void()>>& timerBodies() {
+  static std::map<UINT_PTR, std::function<void()>> m;
+  return m;
+}
+void CALLBACK runOnce(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  auto it = timerBodies().find(id);
+  if (it == timerBodies().end()) return;
+  auto fn = std::move(it->second);
+  timerBodies().erase(it);
+  fn();
+}
+void after(UINT ms, std::function<void()> fn) {
+  UINT_PTR id = SetTimer(nullptr, 0, ms, runOnce);
+  ASSERT_NE(id, 0u);
+  timerBodies()[id] = std::move(fn);
+}
+
+const char* kMainForm = R"(object FormMain: TForm
+  Left = 100
+  Top = 100
+  Width = 360
+  Height = 240
+  BorderIcons = [biSystemMenu, biMinimize]
+  BorderStyle = bsSingle
+  Caption = 'Tavo Tunvia'
+  object BtnConnect: TButton
+    Left = 260
+    Top = 8
+    Width = 75
+    Height = 25
+    Caption = '&Connect'
+  end
+end
+)";
+
+TEST_F(QtFormsTest, SystemMenuItemsFromAltSpaceAndRightClickArriveAsSysCommand) {
+  vcl::TForm* f = makeForm(kMainForm);
+  std::vector<WPARAM> commands;
+  vcl::TWndMethod chained = f->WindowProc;
+  f->WindowProc = [&](vcl::TMessage& m) {
+    if (m.Msg == WM_SYSCOMMAND) commands.push_back(m.WParam);
+    chained(m);
+  };
+  constexpr UINT kAboutId = 0x0110;
+  HMENU menu = GetSystemMenu(f->Handle(), FALSE);
+  ASSERT_NE(menu, nullptr);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, kAboutId, "&About Tunvia...");
+  showAndExpose(f);
+  QWidget* win = windowOf(f);
+
+  struct Way {
+    const char* what;
+    std::function<void()> open;
+  } ways[] = {
+      {"Alt+Space", [&] { QTest::keyClick(win, Qt::Key_Space, Qt::AltModifier); }},
+      // On the form itself, away from its controls, where the frame's own menu opens too.
+      {"right click", [&] { QTest::mouseClick(win->windowHandle(), Qt::RightButton, {}, QPoint(20, 150)); }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    commands.clear();
+    w.open();
+    qt_->processEvents();
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popup) << "the window's menu opens";
+    QStringList texts;
+    QAction* about = nullptr;
+    for (QAction* a : popup->actions()) {
+      if (!a->isSeparator()) texts << a->text();
+      if (a->text() == "&About Tunvia...") about = a;
+    }
+    EXPECT_TRUE(texts.contains("&Close\tAlt+F4")) << texts.join("|").toStdString();
+    ASSERT_TRUE(about) << texts.join("|").toStdString();
+    about->trigger();
+    popup->close();
+    qt_->processEvents();
+    vcl::Application->ProcessMessages();
+    EXPECT_EQ(commands, std::vector<WPARAM>{kAboutId});
+  }
+}
+
+const char* kPage = R"(object PageOne: TForm
+  Width = 300
+  Height = 200
+  BorderIcons = []
+  BorderStyle = bsDialog
+  Caption = 'Page one'
+  Position = poScreenCenter
+end
+)";
+
+TEST_F(QtFormsTest, TerminateInsideAMessageBoxOnAModalPageEndsEveryWindowButTheMain) {
+  vcl::TForm* mainF = makeForm(kMainForm);
+  vcl::TForm* page = makeForm(kPage);
+  showAndExpose(mainF);
+
+  // At 1 s the page shows a notice; at 1.5 s we look at the box; at 2 s the program ends.
+  int boxResult = -1;
+  QWidget* box = nullptr;
+  QString boxText, boxTitle;
+  bool boxIcon = false, boxIsQtDialog = true;
+  after(1000, [&] {
+    after(500, [&] {
+      qt_->processEvents();
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == "Tavo PRN WIZARD") box = w;
+      if (!box) return;
+      boxTitle = box->windowTitle();
+      boxIsQtDialog = qobject_cast<QMessageBox*>(box) != nullptr;
+      for (QLabel* l : box->findChildren<QLabel*>()) {
+        if (!l->pixmap().isNull()) boxIcon = true;
+        if (!l->text().isEmpty()) boxText = l->text();
+      }
+      after(500, [] { vcl::Application->Terminate(); });
+    });
+    boxResult = MessageBoxA(page->Handle(), "Searching for print servers.", "Tavo PRN WIZARD",
+                            MB_OK | MB_ICONINFORMATION);
+  });
+  vcl::TModalResult r = page->ShowModal();
+
+  EXPECT_EQ(r, vcl::mrCancel);
+  EXPECT_EQ(boxResult, IDOK) << "a box with only OK ends as OK";
+  ASSERT_TRUE(box) << "the message box was shown";
+  EXPECT_FALSE(boxIsQtDialog) << "our own dialog, not Qt's";
+  EXPECT_EQ(boxText, "Searching for print servers.");
+  EXPECT_TRUE(boxIcon) << "the information icon";
+  qt_->processEvents();
+  std::vector<std::string> visible;
+  for (auto id : qt_->visibleForms()) visible.push_back(qt_->name(id));
+  EXPECT_EQ(visible, std::vector<std::string>{"FormMain"}) << "the page and the box are gone";
+  EXPECT_FALSE(windowOf(page)->isVisible());
+  EXPECT_TRUE(vcl::Application->GetTerminated());
+  EXPECT_EQ(page->ShowModal(), vcl::mrCancel) << "no page opens after Terminate";
+  EXPECT_FALSE(windowOf(page)->isVisible());
+}
+
+TEST_F(QtFormsTest, AnimatedGifChangesThePictureOnScreenByOurTimers) {
+  vcl::TForm* f = makeForm(R"(object FormStatus: TForm
+  Width = 200
+  Height = 120
+  Caption = 'Status'
+  object ImgDial: TImage
+    Left = 8
+    Top = 8
+    Width = 64
+    Height = 64
+    Picture.File = 'dialing.gif'
+  end
+end
+)");
+  showAndExpose(f);
+  auto* img = f->Find<vcl::TImage>("ImgDial");
+  ASSERT_TRUE(img);
+  auto* shown = dynamic_cast<desktop::qt::ImageWidget*>(windowOf(img));
+  ASSERT_TRUE(shown);
+  vcl::TGIFImage* gif = img->Picture->GIF();
+  ASSERT_TRUE(gif && gif->frameCount() > 1);
+  auto onScreen = [&] { return shown->image().convertToFormat(QImage::Format_ARGB32); };
+  auto frameImage = [&](int i) {
+    const vcl::Bitmap32& b = gif->frame(i);
+    return QImage(reinterpret_cast<const uchar*>(b.argb.data()), b.width, b.height, QImage::Format_ARGB32).copy();
+  };
+  EXPECT_EQ(onScreen(), frameImage(0));
+  for (int i = 1; i <= gif->frameCount(); ++i) {
+    runFor(gif->delayMs(i - 1));
+    const int now = i % gif->frameCount();
+    ASSERT_EQ(gif->CurrentFrame(), now);
+    EXPECT_EQ(onScreen(), frameImage(now)) << "frame " << now << " on screen";
+  }
+}
+
+}  // namespace
