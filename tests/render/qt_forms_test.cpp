@@ -1,5 +1,6 @@
-// The class library's forms on the Qt desktop offscreen, on the virtual clock: the system menu
-// from Alt+Space or a right click reaches the form as WM_SYSCOMMAND, message boxes are our own
+// The class library's forms on the Qt desktop offscreen, on the virtual clock: the form's icon
+// is its window's, the system menu from Alt+Space or a right click reaches the form as
+// WM_SYSCOMMAND, message boxes are our own
 // windows with the standard icons, Terminate ends every modal window and box as it does
 // headless, and an animated GIF changes the picture on screen by our loop's timers.
 #include <gtest/gtest.h>
@@ -116,6 +117,7 @@ const char* kMainForm = R"(object FormMain: TForm
   BorderIcons = [biSystemMenu, biMinimize]
   BorderStyle = bsSingle
   Caption = 'Tavo Tunvia'
+  Icon.File = 'tunvia.ico'
   object BtnConnect: TButton
     Left = 260
     Top = 8
@@ -141,6 +143,9 @@ TEST_F(QtFormsTest, SystemMenuItemsFromAltSpaceAndRightClickArriveAsSysCommand) 
   AppendMenuA(menu, MF_STRING, kAboutId, "&About Tunvia...");
   showAndExpose(f);
   QWidget* win = windowOf(f);
+  // The form's icon is the window's, at the title bar's size.
+  ASSERT_FALSE(win->windowIcon().isNull());
+  EXPECT_EQ(win->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
 
   struct Way {
     const char* what;
