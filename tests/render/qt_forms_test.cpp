@@ -141,6 +141,7 @@ TEST_F(QtFormsTest, SystemMenuItemsFromAltSpaceAndRightClickArriveAsSysCommand) 
   ASSERT_NE(menu, nullptr);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(menu, MF_STRING, kAboutId, "&About Tunvia...");
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, kAboutId + 0x10, "&Options...");
   showAndExpose(f);
   QWidget* win = windowOf(f);
   // The form's icon is the window's, at the title bar's size.
@@ -167,6 +168,9 @@ TEST_F(QtFormsTest, SystemMenuItemsFromAltSpaceAndRightClickArriveAsSysCommand) 
     for (QAction* a : popup->actions()) {
       if (!a->isSeparator()) texts << a->text();
       if (a->text() == "&About Tunvia...") about = a;
+      if (a->text() == "&Options...") {
+        EXPECT_FALSE(a->isEnabled()) << "a grayed item";
+      }
     }
     EXPECT_TRUE(texts.contains("&Close\tAlt+F4")) << texts.join("|").toStdString();
     ASSERT_TRUE(about) << texts.join("|").toStdString();
@@ -178,6 +182,8 @@ TEST_F(QtFormsTest, SystemMenuItemsFromAltSpaceAndRightClickArriveAsSysCommand) 
   }
 }
 
+// A wizard page has no system menu: neither Alt+Space nor a right click opens one, so it
+// cannot be closed past its own buttons.
 const char* kPage = R"(object PageOne: TForm
   Width = 300
   Height = 200
@@ -187,6 +193,20 @@ const char* kPage = R"(object PageOne: TForm
   Position = poScreenCenter
 end
 )";
+
+TEST_F(QtFormsTest, AFormWithoutBorderIconsHasNoSystemMenu) {
+  vcl::TForm* page = makeForm(kPage);
+  showAndExpose(page);
+  QWidget* win = windowOf(page);
+  QTest::keyClick(win, Qt::Key_Space, Qt::AltModifier);
+  qt_->processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+Space";
+  QTest::mouseClick(win->windowHandle(), Qt::RightButton, {}, QPoint(20, 100));
+  qt_->processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "right click";
+  vcl::Application->ProcessMessages();
+  EXPECT_TRUE(win->isVisible());
+}
 
 TEST_F(QtFormsTest, TerminateInsideAMessageBoxOnAModalPageEndsEveryWindowButTheMain) {
   vcl::TForm* mainF = makeForm(kMainForm);

@@ -1252,28 +1252,26 @@ void QtDesktop::Impl::answerBox(ElementId id, int answer) {
 void QtDesktop::Impl::systemMenu(ElementId formId, QPoint at) {
   Element* e = find(formId);
   if (!e || !e->widget || blocked.count(formId)) return;
+  int style = enumValue(e->prop("BorderStyle"), kBorderStyles, 2);
+  BorderIcons icons = borderIcons(e->prop("BorderIcons"));
+  // A window without a system menu (no biSystemMenu, or no frame at all) has none to open.
+  if (!icons.system || style == 0) return;
   struct Item {
     UINT id;
     QString text;
+    bool enabled;
   };
   std::vector<Item> items;
   if (e->has("SystemMenu")) {
     for (const auto& line : e->prop("SystemMenu").asList()) {
       QStringList parts = qs(line).split('\t');
-      items.push_back({static_cast<UINT>(parts.value(0).toUInt(nullptr, 0)), parts.mid(1).join('\t')});
+      items.push_back({static_cast<UINT>(parts.value(0).toUInt(nullptr, 0)), parts.mid(1).join('\t'), true});
     }
   } else if (e->hwnd) {
-    HMENU m = GetSystemMenu(e->hwnd, FALSE);
-    int n = m ? GetMenuItemCount(m) : 0;
-    for (int i = 0; i < n; ++i) {
-      char buf[256] = {};
-      int len = GetMenuStringA(m, static_cast<UINT>(i), buf, sizeof buf, MF_BYPOSITION);
-      items.push_back({GetMenuItemID(m, i), len > 0 ? QString::fromLatin1(buf, len) : QString()});
-    }
+    for (const win32::SystemMenuItem& it : win32::systemMenuItems(e->hwnd))
+      items.push_back({it.id, it.separator ? QString() : qs(it.text), it.enabled});
   }
   if (items.empty()) return;
-  int style = enumValue(e->prop("BorderStyle"), kBorderStyles, 2);
-  BorderIcons icons = borderIcons(e->prop("BorderIcons"));
   auto* menu = new QMenu(e->widget);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   for (const Item& it : items) {
@@ -1284,8 +1282,8 @@ void QtDesktop::Impl::systemMenu(ElementId formId, QPoint at) {
     QAction* a = menu->addAction(it.text);
     UINT sc = it.id & 0xFFF0;
     bool fixed = style != 2 && style != 5;
-    if ((sc == 0xF120 && !e->widget->isMaximized() && !e->widget->isMinimized()) || (sc == 0xF000 && fixed) ||
-        (sc == 0xF020 && !icons.minimize) || (sc == 0xF030 && (!icons.maximize || fixed)))
+    if (!it.enabled || (sc == 0xF120 && !e->widget->isMaximized() && !e->widget->isMinimized()) ||
+        (sc == 0xF000 && fixed) || (sc == 0xF020 && !icons.minimize) || (sc == 0xF030 && (!icons.maximize || fixed)))
       a->setEnabled(false);
     UINT cmd = it.id;
     QObject::connect(a, &QAction::triggered, this, [this, formId, cmd]() {
