@@ -65,7 +65,7 @@ object FormHelpCDAddPrn: TFormHelpCDAddPrn
     Caption = 'Please click "Done" button to '
   end
   object Label5: TLabel
-    Left = 223
+    Left = 188
     Top = 96
     Width = 242
     Height = 13
@@ -80,7 +80,7 @@ object FormHelpCDAddPrn: TFormHelpCDAddPrn
     Caption = 'and then'
   end
   object Label7: TLabel
-    Left = 80
+    Left = 76
     Top = 114
     Width = 298
     Height = 13

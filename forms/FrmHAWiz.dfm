@@ -65,7 +65,7 @@ object FormHelpWizAddPrn: TFormHelpWizAddPrn
     Caption = 'Please click "Done" button to '
   end
   object Label5: TLabel
-    Left = 223
+    Left = 188
     Top = 96
     Width = 242
     Height = 13
@@ -73,7 +73,7 @@ object FormHelpWizAddPrn: TFormHelpWizAddPrn
     Font.Style = [fsBold]
   end
   object Label6: TLabel
-    Left = 465
+    Left = 393
     Top = 96
     Width = 56
     Height = 13

@@ -72,7 +72,7 @@ object FormHelpLex98: TFormHelpLex98
     Caption = 'sharing server , sometimes it will fail because you '
   end
   object Label6: TLabel
-    Left = 366
+    Left = 303
     Top = 114
     Width = 109
     Height = 13
@@ -88,14 +88,14 @@ object FormHelpLex98: TFormHelpLex98
     Font.Style = [fsBold]
   end
   object Label8: TLabel
-    Left = 217
+    Left = 196
     Top = 132
     Width = 218
     Height = 13
     Caption = 'The Lexmark printer utility will '
   end
   object Label9: TLabel
-    Left = 435
+    Left = 368
     Top = 132
     Width = 39
     Height = 13
@@ -110,7 +110,7 @@ object FormHelpLex98: TFormHelpLex98
     Caption = 'when you cann''t connect to the server. Just'
   end
   object Label11: TLabel
-    Left = 307
+    Left = 266
     Top = 150
     Width = 46
     Height = 13
@@ -118,7 +118,7 @@ object FormHelpLex98: TFormHelpLex98
     Font.Style = [fsBold]
   end
   object Label12: TLabel
-    Left = 353
+    Left = 309
     Top = 150
     Width = 95
     Height = 13

@@ -59,7 +59,7 @@ object FormNoPrn: TFormNoPrn
     Caption = 'There is no printer setting within your PC. Please '
   end
   object Label4: TLabel
-    Left = 359
+    Left = 296
     Top = 78
     Width = 193
     Height = 13
@@ -74,7 +74,7 @@ object FormNoPrn: TFormNoPrn
     Caption = 'and then'
   end
   object Label6: TLabel
-    Left = 80
+    Left = 76
     Top = 96
     Width = 263
     Height = 13
@@ -82,7 +82,7 @@ object FormNoPrn: TFormNoPrn
     Font.Style = [fsBold]
   end
   object Label7: TLabel
-    Left = 343
+    Left = 311
     Top = 96
     Width = 192
     Height = 13
