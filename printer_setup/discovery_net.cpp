@@ -82,20 +82,14 @@ DiscoverySetup setupDiscovery(HWND owner, void (*showError)(const char* text)) {
     HWND finder = FindWindowA(nullptr, "Findora");
     if (!finder) {
       showError("Bind failed!!\n");
-      closesocket(discoverySocket);
-      discoverySocket = INVALID_SOCKET;
-      WSACleanup();
-      socketsStarted = false;
+      endDiscovery();
       return DiscoverySetup::NoDiscovery;
     }
     if (MessageBoxA(owner,
                     "Please close the Tavo Findora utility\nbefore running the Printer Setup Wizard utility.\n"
                     " Do you want to close the Tavo Findora utility now?",
                     "Information", MB_YESNO | MB_ICONQUESTION) != IDYES) {
-      closesocket(discoverySocket);
-      discoverySocket = INVALID_SOCKET;
-      WSACleanup();
-      socketsStarted = false;
+      endDiscovery();
       MessageBoxA(owner,
                   "We cannot run the Tavo Findora and\nPrinter Setup Wizard simultaneously\n"
                   "Please run the printer wizard later.",
@@ -108,10 +102,7 @@ DiscoverySetup setupDiscovery(HWND owner, void (*showError)(const char* text)) {
     // A receive thread on an unbound socket would never hear a reply: report and go on without.
     if (!bindZaviPort(discoverySocket)) {
       showError("Bind failed!!\n");
-      closesocket(discoverySocket);
-      discoverySocket = INVALID_SOCKET;
-      WSACleanup();
-      socketsStarted = false;
+      endDiscovery();
       return DiscoverySetup::NoDiscovery;
     }
   }
