@@ -1,5 +1,6 @@
 #include "pravon_fixture.h"
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -59,6 +60,16 @@ bool PravonTest::wizardEnded(std::chrono::milliseconds timeout) { return app_ &&
 bool PravonTest::shown(const std::string& form) {
   auto id = ui.findForm(form);
   return id && ui.flag(*id, "Visible");
+}
+
+bool PravonTest::reaches(const std::string& form) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!shown(form) && ui.openBoxes().empty()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ui.waitIdle();
+  }
+  return shown(form);
 }
 
 std::vector<std::string> PravonTest::filedServers() {

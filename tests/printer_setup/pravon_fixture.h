@@ -54,6 +54,9 @@ class PravonTest : public simhost::testing::SimHostTest {
   void click(const std::string& form, const std::string& control) { ui.click(ui.control(form, control)); }
   // True when `form` is shown.
   bool shown(const std::string& form);
+  // Waits (real time, bounded) until `form` is shown or a message box is up; true when the
+  // form is shown.
+  bool reaches(const std::string& form);
 
  private:
   std::unique_ptr<simhost::testing::UiThread> app_;

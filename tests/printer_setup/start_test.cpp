@@ -186,20 +186,7 @@ struct DeepCancel {
   const char* cancel;
 };
 
-class DeepCancelEndsTheProgram : public StartTest, public ::testing::WithParamInterface<DeepCancel> {
- protected:
-  // The UI may still be on its way after a click or an answer: waits (real time, bounded)
-  // until `form` is shown or a box is up.
-  bool reaches(const std::string& form) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!shown(form) && ui.openBoxes().empty()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      ui.waitIdle();
-    }
-    return shown(form);
-  }
-};
+class DeepCancelEndsTheProgram : public StartTest, public ::testing::WithParamInterface<DeepCancel> {};
 
 TEST_P(DeepCancelEndsTheProgram, OnTheRoadThroughTheLexmarkHints) {
   const DeepCancel& c = GetParam();

@@ -72,17 +72,6 @@ class MainRoad : public PravonTest, public ::testing::WithParamInterface<host::W
     ASSERT_EQ(caption("ZaviWizard", "LblIP"), kServer);
     ASSERT_TRUE(enabled("ZaviWizard", "BtnNext"));
   }
-  // The UI may still be on its way after an answer: waits (real time, bounded) until `form`
-  // is shown or a box is up.
-  bool reaches(const std::string& form) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!shown(form) && ui.openBoxes().empty()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      ui.waitIdle();
-    }
-    return shown(form);
-  }
   // Answers the box that is up now, checking its text (and, when given, its caption, buttons
   // and icon).
   void answer(const std::string& text, int result, const char* caption = nullptr, const char* buttons = nullptr,
