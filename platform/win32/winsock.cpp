@@ -411,6 +411,22 @@ ULONG WINAPI inet_addr(const char* cp) {
   return htonl(static_cast<ULONG>(v));
 }
 
+int WINAPI inet_pton(int af, const char* src, void* dst) {
+  if (af != AF_INET) {
+    WSASetLastError(WSAEAFNOSUPPORT);
+    return -1;
+  }
+  if (!src || !dst) {
+    WSASetLastError(WSAEFAULT);
+    return -1;
+  }
+  std::uint32_t address = 0;
+  if (!host::net::parseDottedQuad(src, address)) return 0;
+  const ULONG net = htonl(address);
+  std::memcpy(dst, &net, sizeof net);
+  return 1;
+}
+
 char* WINAPI inet_ntoa(struct in_addr in) {
   thread_local char buffer[16];
   const UCHAR* b = reinterpret_cast<const UCHAR*>(&in.S_un.S_addr);

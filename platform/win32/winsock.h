@@ -15,7 +15,8 @@
 // - select ignores nfds, waits for ever with a null timeout, fails with WSAEINVAL when all
 //   three sets are empty or a read set holds a socket that was never bound;
 // - inet_addr takes the a, a.b, a.b.c and a.b.c.d forms with octal and hex parts, stops at a
-//   blank; bad text and "255.255.255.255" both give INADDR_NONE; "" gives 0 (Windows XP).
+//   blank; bad text and "255.255.255.255" both give INADDR_NONE; "" gives 0 (Windows XP);
+//   inet_pton is the strict reading, which tells "255.255.255.255" from bad text.
 // Only UDP over IPv4 exists: another address family is WSAEAFNOSUPPORT, another socket type
 // WSAESOCKTNOSUPPORT.
 //
@@ -179,6 +180,11 @@ int WINAPI select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds
 ULONG WINAPI inet_addr(const char* cp);
 // The text lives in a buffer of the calling thread until its next inet_ntoa.
 char* WINAPI inet_ntoa(struct in_addr in);
+// The strict reading of an address text: AF_INET takes exactly four decimal numbers 0..255
+// joined by dots, without signs, blanks or leading zeros, and writes the 4-byte address in
+// network byte order to `dst`: 1. Other text: 0, `dst` untouched. Another family: -1 with
+// WSAEAFNOSUPPORT; a null text or `dst`: -1 with WSAEFAULT.
+int WINAPI inet_pton(int af, const char* src, void* dst);
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the byte-order helpers assume a little-endian host");
 inline USHORT htons(USHORT v) { return static_cast<USHORT>((v << 8) | (v >> 8)); }

@@ -288,6 +288,30 @@ TEST(WinsockText, InetAddr) {
   EXPECT_EQ(ntohl(htonl(0x01020304)), 0x01020304u);
 }
 
+TEST(WinsockText, InetPtonReadsOnlyStrictDottedQuads) {
+  struct Case {
+    const char* text;
+    int result;
+    ULONG hostOrder;
+  } cases[] = {
+      {"192.168.1.10", 1, 0xC0A8010A}, {"0.0.0.0", 1, 0},       {"255.255.255.255", 1, 0xFFFFFFFF},
+      {"10.1", 0, 0},                  {"010.0.0.1", 0, 0},     {"0x7f.0.0.1", 0, 0},
+      {"1.2.3.4 ", 0, 0},              {" 1.2.3.4", 0, 0},      {"1.2.3.4.5", 0, 0},
+      {"256.1.1.1", 0, 0},             {"1..2.3", 0, 0},        {"+1.2.3.4", 0, 0},
+      {"", 0, 0},                      {"1.2.3.4\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ULONG out = 0xA5A5A5A5u;
+    EXPECT_EQ(inet_pton(AF_INET, c.text, &out), c.result) << c.text;
+    EXPECT_EQ(out, c.result == 1 ? htonl(c.hostOrder) : 0xA5A5A5A5u) << c.text;
+  }
+  ULONG out = 0;
+  EXPECT_EQ(inet_pton(23, "1.2.3.4", &out), -1);
+  EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
+  EXPECT_EQ(inet_pton(AF_INET, nullptr, &out), -1);
+  EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+}
+
 TEST(WinsockText, InetNtoaBufferIsPerThread) {
   in_addr a;
   a.s_addr = htonl(0x0A000001);
