@@ -1,6 +1,7 @@
 #include "host/winstation.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -10,6 +11,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -139,24 +142,65 @@ bool alive(const FileData& f) {
   return startTime(f.pid) == f.start;
 }
 
-// The socket address of a process: a path under run/, or an abstract name when the path is
-// too long for a socket address.
-bool socketAddress(std::uint32_t pid, sockaddr_un& addr, socklen_t& len, fs::path* file) {
+// FNV-1a: a name for the root that every program computes alike.
+std::string rootTag() {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : host::rootPath().string()) h = (h ^ c) * 1099511628211ull;
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+// Makes `dir` a folder that only we can enter: created with mode 0700 when missing; an existing
+// one must be a real folder (no link) of ours, and loses any access of others.
+bool privateDir(const fs::path& dir) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if ((st.st_mode & 07777) != 0700 && ::chmod(dir.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+// The longest socket file name: "<pid>.sock" with a pid of up to ten digits.
+constexpr std::size_t kSocketNameMax = 15;
+
+// The folder of the per-process sockets of this root: a folder of its own under
+// $XDG_RUNTIME_DIR when that is set, else run/ when its path is short enough for a socket
+// address, else one under /tmp/simhost-<uid>. Always mode 0700 and ours; never the abstract
+// namespace, which has no permissions at all. Empty when no such folder can be had.
+fs::path socketDir() {
+  const std::size_t room = sizeof(sockaddr_un{}.sun_path) - 1 - kSocketNameMax - 1;
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  if (xdg && xdg[0] == '/') {
+    fs::path dir = fs::path(xdg) / ("simhost-" + rootTag());
+    if (dir.string().size() <= room && privateDir(dir)) return dir;
+  }
+  fs::path run = runDir();
+  if (run.string().size() <= room && privateDir(run)) return run;
+  fs::path base = fs::path("/tmp") / ("simhost-" + std::to_string(::geteuid()));
+  fs::path dir = base / rootTag();
+  if (privateDir(base) && privateDir(dir)) return dir;
+  return {};
+}
+
+bool socketAddress(const fs::path& dir, std::uint32_t pid, sockaddr_un& addr, socklen_t& len, fs::path& file) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
-  fs::path p = runDir() / (std::to_string(pid) + ".sock");
-  std::string s = p.string();
-  if (s.size() < sizeof(addr.sun_path)) {
-    std::memcpy(addr.sun_path, s.c_str(), s.size() + 1);
-    len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + s.size() + 1);
-    if (file) *file = p;
-    return true;
-  }
-  std::string name = "simhost-" + std::to_string(std::hash<std::string>()(runDir().string())) + "-" + std::to_string(pid);
-  std::memcpy(addr.sun_path + 1, name.c_str(), name.size());
-  len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  if (file) file->clear();
+  if (dir.empty()) return false;
+  file = dir / (std::to_string(pid) + ".sock");
+  const std::string s = file.string();
+  if (s.size() >= sizeof(addr.sun_path)) return false;
+  std::memcpy(addr.sun_path, s.c_str(), s.size() + 1);
+  len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + s.size() + 1);
   return true;
+}
+
+// Whether the peer of a connected socket runs as our user.
+bool peerIsOurs(int fd) {
+  ucred cred{};
+  socklen_t n = sizeof cred;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) != 0 || n != sizeof cred) return false;
+  return cred.uid == ::geteuid();
 }
 
 #pragma pack(push, 1)
@@ -210,7 +254,7 @@ struct Server {
   std::mutex mu;
   Handler handler;
   int listenFd = -1;
-  std::string boundRun;  // the run/ folder the socket was made in
+  std::string boundRoot;  // the root the socket was made for
   fs::path socketFile;
   std::thread thread;
 };
@@ -219,12 +263,109 @@ Server& server() {
   return *s;
 }
 
+// The files of this process, kept as plain text so that a signal handler can remove them.
+struct OwnFiles {
+  char windows[4096] = "";
+  char windowsTmp[4096] = "";
+  char socket[sizeof(sockaddr_un{}.sun_path)] = "";
+};
+OwnFiles ownFiles;
+
+void removeOwnFiles() {
+  for (const char* p : {ownFiles.socket, ownFiles.windows, ownFiles.windowsTmp})
+    if (p[0]) ::unlink(p);  // async-signal-safe
+}
+
+void onTerminate(int sig) {
+  removeOwnFiles();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void copyPath(char* to, std::size_t size, const fs::path& from) {
+  const std::string s = from.string();
+  if (s.size() >= size) {
+    to[0] = '\0';
+    return;
+  }
+  std::memcpy(to, s.c_str(), s.size() + 1);
+}
+
+// Records where this process's files are, and (once) removes them at exit and when a signal
+// ends the process; a handler the program set itself is left in place.
+void noteOwnFiles(const fs::path* socket) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&block, sig);
+  ::pthread_sigmask(SIG_BLOCK, &block, &old);
+  fs::path run = runDir();
+  copyPath(ownFiles.windows, sizeof ownFiles.windows, run / (std::to_string(myPid()) + ".windows"));
+  copyPath(ownFiles.windowsTmp, sizeof ownFiles.windowsTmp, run / (std::to_string(myPid()) + ".windows.tmp"));
+  if (socket) copyPath(ownFiles.socket, sizeof ownFiles.socket, *socket);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+
+  static std::once_flag armed;
+  std::call_once(armed, [] {
+    std::atexit(removeOwnFiles);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      struct sigaction now {};
+      if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+      struct sigaction act {};
+      act.sa_handler = onTerminate;
+      sigemptyset(&act.sa_mask);
+      ::sigaction(sig, &act, nullptr);
+    }
+  });
+}
+
+// The pid a station file belongs to: the digits before its first dot ("123.sock",
+// "123.windows.tmp"); 0 for any other name.
+std::uint32_t filePid(const fs::path& p) {
+  const std::string name = p.filename().string();
+  std::size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string::npos || dot > 10) return 0;
+  std::uint64_t pid = 0;
+  for (std::size_t i = 0; i < dot; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + static_cast<unsigned>(name[i] - '0');
+  }
+  return pid <= 0x7fffffff ? static_cast<std::uint32_t>(pid) : 0;
+}
+
+bool processGone(std::uint32_t pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// Removes the station files of processes that are gone (a killed program cannot remove its own).
+// A published window list also counts as stale when its pid now belongs to another program.
+void pruneDead(const fs::path& dir) {
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path p = it->path();
+    const std::uint32_t pid = filePid(p);
+    if (!pid || pid == myPid()) continue;
+    FileData f;
+    if (processGone(pid) || (p.extension() == ".windows" && readFile(p, f) && !alive(f))) stale.push_back(p);
+  }
+  if (stale.empty()) return;
+  StationLock lock;
+  for (const auto& p : stale) {
+    FileData f;
+    // Re-check under the lock: the pid may belong to a live program again.
+    if (!processGone(filePid(p)) && !(p.extension() == ".windows" && readFile(p, f) && !alive(f))) continue;
+    fs::remove(p, ec);
+  }
+}
+
 void serveLoop(int fd) {
   for (;;) {
     int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) {
       if (errno == EINTR) continue;
       return;  // closed by withdraw()
+    }
+    if (!peerIsOurs(c)) {  // another user's program gets no answer at all
+      ::close(c);
+      continue;
     }
     setTimeouts(c, 2000);
     WireRequest req{};
@@ -261,9 +402,12 @@ void stopLocked(Server& s) {
   if (!s.socketFile.empty()) {
     std::error_code ec;
     fs::remove(s.socketFile, ec);
+    // A socket folder of its own goes with its last socket (rmdir refuses a non-empty one).
+    if (s.socketFile.parent_path().filename() != "run") ::rmdir(s.socketFile.parent_path().c_str());
     s.socketFile.clear();
   }
-  s.boundRun.clear();
+  ownFiles.socket[0] = '\0';
+  s.boundRoot.clear();
 }
 
 }  // namespace
@@ -277,6 +421,7 @@ void publish(const std::vector<WindowEntry>& windows) {
     fs::remove(file, ec);
     return;
   }
+  noteOwnFiles(nullptr);
   std::ostringstream out;
   out << kMagic << "\n";
   out << "pid " << myPid() << " start " << startTime(myPid()) << "\n";
@@ -302,7 +447,7 @@ std::vector<WindowEntry> others() {
   std::vector<WindowEntry> out;
   fs::path dir = runDir();
   std::error_code ec;
-  std::vector<fs::path> stale;
+  bool stale = false;
   for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const fs::path p = it->path();
     if (p.extension() != ".windows") continue;
@@ -310,22 +455,15 @@ std::vector<WindowEntry> others() {
     if (!readFile(p, f)) continue;
     if (f.pid == myPid()) continue;
     if (!alive(f)) {
-      stale.push_back(p);
+      stale = true;
       continue;
     }
     out.insert(out.end(), f.windows.begin(), f.windows.end());
   }
-  if (!stale.empty()) {
-    StationLock lock;
-    for (auto& p : stale) {
-      FileData f;
-      // Re-check under the lock: the process may have been replaced by a live one.
-      if (readFile(p, f) && alive(f)) continue;
-      fs::remove(p, ec);
-      fs::path sock = p;
-      sock.replace_extension(".sock");
-      fs::remove(sock, ec);
-    }
+  if (stale) {
+    pruneDead(dir);
+    fs::path sockets = socketDir();
+    if (!sockets.empty() && sockets != dir) pruneDead(sockets);
   }
   return out;
 }
@@ -341,26 +479,28 @@ void serve(Handler handler) {
   Server& s = server();
   std::lock_guard<std::mutex> g(s.mu);
   s.handler = std::move(handler);
-  const std::string run = runDir().string();
-  if (s.listenFd >= 0 && s.boundRun == run) return;
+  const std::string root = host::rootPath().string();
+  if (s.listenFd >= 0 && s.boundRoot == root) return;
   stopLocked(s);
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
+  const fs::path dir = socketDir();
   sockaddr_un addr;
   socklen_t len;
   fs::path file;
-  socketAddress(myPid(), addr, len, &file);
-  if (!file.empty()) {
-    std::error_code ec;
-    fs::remove(file, ec);
-  }
+  if (!socketAddress(dir, myPid(), addr, len, file)) return;
+  pruneDead(runDir());
+  if (dir != runDir()) pruneDead(dir);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  std::error_code ec;
+  fs::remove(file, ec);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 16) != 0) {
     ::close(fd);
     return;
   }
   s.listenFd = fd;
-  s.boundRun = run;
+  s.boundRoot = root;
   s.socketFile = file;
+  noteOwnFiles(&file);
   s.thread = std::thread(serveLoop, fd);
   s.thread.detach();
 }
@@ -376,12 +516,13 @@ void withdraw() {
 }
 
 bool send(std::uint32_t pid, const Request& request, std::int64_t& result, int timeoutMs) {
+  sockaddr_un addr;
+  socklen_t len;
+  fs::path file;
+  if (!socketAddress(socketDir(), pid, addr, len, file)) return false;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   setTimeouts(fd, timeoutMs);
-  sockaddr_un addr;
-  socklen_t len;
-  socketAddress(pid, addr, len, nullptr);
   bool ok = false;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
     WireRequest req{kWireMagic, static_cast<std::uint32_t>(request.kind), request.handle, request.message,

@@ -17,9 +17,43 @@ constexpr int kForeignTimeoutMs = 5000;  // real time a request to another progr
 
 bool sameText(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
+// Whether a request from another process may reach a window. Only what the programs send
+// each other passes: messages and show commands that carry no pointer. Anything else could
+// make this process read or write at an address the sender chose.
+bool acceptableForeignRequest(const host::winstation::Request& r) {
+  using host::winstation::RequestKind;
+  switch (r.kind) {
+    case RequestKind::SetForeground:
+    case RequestKind::BringToTop:
+      return true;
+    case RequestKind::ShowWindow:
+      return r.message <= static_cast<std::uint32_t>(SW_SHOWDEFAULT);
+    case RequestKind::SendMessage:
+    case RequestKind::PostMessage:
+      switch (r.message) {
+        case WM_NULL:
+        case WM_CLOSE:
+        case WM_DESTROY:
+          return true;
+        case WM_SYSCOMMAND:
+          switch (r.wParam & 0xFFF0) {
+            case SC_MINIMIZE:
+            case SC_MAXIMIZE:
+            case SC_RESTORE:
+            case SC_CLOSE:
+              return true;
+          }
+          return false;
+      }
+      return false;
+  }
+  return false;
+}
+
 // Runs a request on the window's own thread.
 std::int64_t handleRequest(const host::winstation::Request& r) {
   using host::winstation::RequestKind;
+  if (!acceptableForeignRequest(r)) return 0;
   HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(r.handle));
   auto w = find(hwnd);
   if (!w || w->foreign) return 0;

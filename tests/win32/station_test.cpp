@@ -3,13 +3,17 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "host/winstation.h"
 #include "sim_host_test.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
@@ -65,10 +69,11 @@ class Peer {
     reaped_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  void kill() {
-    ::kill(pid_, SIGKILL);
+  void kill(int sig = SIGKILL) {
+    ::kill(pid_, sig);
     wait();
   }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -76,7 +81,43 @@ class Peer {
   FILE* out_ = nullptr;
 };
 
-class Station : public SimHostTest {};
+class Station : public SimHostTest {
+ protected:
+  void SetUp() override {
+    ::unsetenv("XDG_RUNTIME_DIR");  // sockets in run/ unless a test says otherwise
+    SimHostTest::SetUp();
+  }
+};
+
+// The files a process left in `dir` (its "<pid>.*").
+std::vector<std::string> filesOf(const std::filesystem::path& dir, pid_t pid) {
+  std::vector<std::string> out;
+  const std::string prefix = std::to_string(pid) + ".";
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().filename().string());
+  return out;
+}
+
+HWND makeWindow(const char* title) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "TStationTarget";
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
+void pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+mode_t modeOf(const std::filesystem::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
 
 TEST_F(Station, FindsAnotherProcessWindowAndClosesIt) {
   Peer peer("TFormMain", "Tavo Tunvia");
@@ -104,6 +145,152 @@ TEST_F(Station, FindsAnotherProcessWindowAndClosesIt) {
   EXPECT_EQ(peer.wait(), 7);
   EXPECT_FALSE(IsWindow(found));
   EXPECT_EQ(FindWindowA("TFormMain", "Tavo Tunvia"), nullptr);
+  EXPECT_EQ(filesOf(root() / "run", peer.pid()), std::vector<std::string>{});  // it took its files along
+}
+
+TEST_F(Station, ProcessEndedBySigtermTakesItsFilesAlong) {
+  Peer peer("TFormMain", "Tavo Tunvia");
+  ASSERT_EQ(peer.line(), "ready");
+  ASSERT_NE(FindWindowA("TFormMain", "Tavo Tunvia"), nullptr);
+  ASSERT_FALSE(filesOf(root() / "run", peer.pid()).empty());
+  peer.kill(SIGTERM);
+  EXPECT_EQ(filesOf(root() / "run", peer.pid()), std::vector<std::string>{});
+}
+
+TEST_F(Station, FilesOfKilledProcessesArePrunedByTheNextServer) {
+  Peer dead("TFormMain", "Tavo Tunvia");
+  ASSERT_EQ(dead.line(), "ready");
+  dead.kill();  // no chance to remove anything
+  ASSERT_FALSE(filesOf(root() / "run", dead.pid()).empty());
+  Peer next("TFormDial", "Connect");
+  ASSERT_EQ(next.line(), "ready");
+  EXPECT_EQ(filesOf(root() / "run", dead.pid()), std::vector<std::string>{});
+}
+
+// Requests that reach our own window through the station, as another program would send them.
+struct ForeignCase {
+  const char* name;
+  host::winstation::RequestKind kind;
+  UINT message;
+  std::uint64_t wParam;
+  bool accepted;
+};
+
+TEST_F(Station, OnlyRequestsWithoutPointersReachAWindow) {
+  using host::winstation::RequestKind;
+  HWND w = makeWindow("Original");
+  ASSERT_NE(w, nullptr);
+  ShowWindow(w, SW_SHOW);
+  char buffer[64] = "untouched";
+  const char* evil = "Evil";
+  const ForeignCase cases[] = {
+      {"null", RequestKind::PostMessage, WM_NULL, 0, true},
+      {"restore", RequestKind::PostMessage, WM_SYSCOMMAND, SC_RESTORE, true},
+      {"settext", RequestKind::PostMessage, WM_SETTEXT, 0, false},
+      {"gettext", RequestKind::PostMessage, WM_GETTEXT, sizeof buffer, false},
+      {"sendsettext", RequestKind::SendMessage, WM_SETTEXT, 0, false},
+      {"create", RequestKind::PostMessage, WM_CREATE, 0, false},
+      {"user", RequestKind::PostMessage, WM_USER + 1, 0, false},
+      {"sysmove", RequestKind::PostMessage, WM_SYSCOMMAND, SC_MOVE, false},
+      {"badshow", RequestKind::ShowWindow, 0x7fff, 0, false},
+  };
+  for (const auto& c : cases) {
+    host::winstation::Request r;
+    r.kind = c.kind;
+    r.handle = reinterpret_cast<std::uint64_t>(w);
+    r.message = c.message;
+    r.wParam = c.wParam;
+    r.lParam = c.message == WM_GETTEXT ? reinterpret_cast<std::int64_t>(buffer) : reinterpret_cast<std::int64_t>(evil);
+    std::int64_t result = -1;
+    ASSERT_TRUE(host::winstation::send(static_cast<std::uint32_t>(::getpid()), r, result, 2000)) << c.name;
+    EXPECT_EQ(result != 0, c.accepted) << c.name;
+    pump();
+  }
+  char title[64];
+  GetWindowTextA(w, title, sizeof title);
+  EXPECT_STREQ(title, "Original");
+  EXPECT_STREQ(buffer, "untouched");
+  DestroyWindow(w);
+}
+
+TEST_F(Station, ProgramsOfAnotherUserGetNoAnswer) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
+  std::atomic<int> handled{0};
+  host::winstation::serve([&](const host::winstation::Request&) -> std::int64_t { return ++handled; });
+  const std::filesystem::path sock = root() / "run" / (std::to_string(::getpid()) + ".sock");
+  ASSERT_TRUE(std::filesystem::exists(sock));
+  // Open the way to the socket, so that only the check of the peer's user stands in between.
+  for (const auto& p : {dir_, root(), root() / "run"}) std::filesystem::permissions(p, std::filesystem::perms::all);
+  std::filesystem::permissions(sock, std::filesystem::perms::all);
+  const pid_t self = ::getpid();
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    host::winstation::Request r;
+    std::int64_t result = 0;
+    ::_exit(host::winstation::send(static_cast<std::uint32_t>(self), r, result, 2000) ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's request was answered";
+  EXPECT_EQ(handled.load(), 0);
+  std::int64_t result = 0;
+  EXPECT_TRUE(host::winstation::send(static_cast<std::uint32_t>(self), host::winstation::Request{}, result, 2000));
+  EXPECT_EQ(handled.load(), 1);
+  host::winstation::withdraw();
+}
+
+// Where the socket lies: under $XDG_RUNTIME_DIR when set, else in run/, else (run/ too deep for
+// a socket address) under /tmp; always in a folder of mode 0700, whatever the umask.
+TEST_F(Station, SocketsLieInAPrivateFolderWithAShortPath) {
+  const mode_t oldMask = ::umask(0);
+  struct Where {
+    const char* name;
+    bool xdg;
+    bool deepRoot;
+  };
+  for (const Where& where : {Where{"xdg", true, false}, Where{"run", false, false}, Where{"deep", false, true}}) {
+    if (where.xdg) {
+      std::filesystem::create_directories(dir_ / "xdg");
+      ::setenv("XDG_RUNTIME_DIR", (dir_ / "xdg").c_str(), 1);
+    } else {
+      ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    std::filesystem::path deep = dir_ / std::string(120, 'd') / "root";
+    if (where.deepRoot) {
+      host::seedRoot(deep);
+      ::setenv("SIMHOST_ROOT", deep.c_str(), 1);
+      host::resetRoot();
+    }
+    std::atomic<int> handled{0};
+    host::winstation::serve([&](const host::winstation::Request&) -> std::int64_t { return ++handled; });
+    std::int64_t result = 0;
+    EXPECT_TRUE(host::winstation::send(static_cast<std::uint32_t>(::getpid()), host::winstation::Request{}, result,
+                                       2000))
+        << where.name;
+    EXPECT_EQ(handled.load(), 1) << where.name;
+    std::filesystem::path folder;
+    if (where.xdg) {
+      for (auto& e : std::filesystem::directory_iterator(dir_ / "xdg")) folder = e.path();
+    } else if (where.deepRoot) {
+      for (auto& e : std::filesystem::directory_iterator("/tmp/simhost-" + std::to_string(::geteuid())))
+        if (std::filesystem::exists(e.path() / (std::to_string(::getpid()) + ".sock"))) folder = e.path();
+    } else {
+      folder = host::rootPath() / "run";
+    }
+    ASSERT_FALSE(folder.empty()) << where.name;
+    EXPECT_TRUE(std::filesystem::is_socket(folder / (std::to_string(::getpid()) + ".sock"))) << where.name;
+    EXPECT_EQ(modeOf(folder), 0700u) << where.name;
+    host::winstation::withdraw();
+    EXPECT_FALSE(std::filesystem::exists(folder / (std::to_string(::getpid()) + ".sock"))) << where.name;
+    if (where.deepRoot) {
+      ::setenv("SIMHOST_ROOT", root().c_str(), 1);
+      host::resetRoot();
+    }
+  }
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::umask(oldMask);
 }
 
 TEST_F(Station, WindowsOfDeadProcessesAreIgnored) {
