@@ -582,4 +582,9 @@ std::uint32_t dialAddress(const std::string& entry, int link) {
   return 0x0A080002u + static_cast<std::uint32_t>(link < 0 ? 0 : link);
 }
 
+std::uint32_t dialRefusal(const std::string& entry) {
+  std::uint32_t code = 0;
+  return parseNumber(trimBlanks(dialValue(entry, "refuse")), code) ? code : 0;
+}
+
 }  // namespace host::ras

@@ -14,9 +14,11 @@
 // - host.ini: [rasdevices] "deviceN = type,name" (the RAS devices, in key order) and
 //   [dial:<entry>] "steps = delay:state:error,..." (delay in ms from the previous step, state
 //   and error decimal or 0x hex; the dial ends at the first step with an error, or at
-//   RASCS_Connected; a later step of state RASCS_Disconnected drops the line) and
-//   "address = a.b.c.d" (the connection's address on its PPP/SLIP adapter). [dial] holds the
-//   same keys for entries without a section of their own.
+//   RASCS_Connected; a later step of state RASCS_Disconnected drops the line),
+//   "address = a.b.c.d" (the connection's address on its PPP/SLIP adapter) and "refuse = N"
+//   (RasDialA returns error N at once, with the handle of the half-made connection written,
+//   which the caller must hang up). [dial] holds the same keys for entries without a section
+//   of their own.
 #pragma once
 
 #include <array>
@@ -156,5 +158,7 @@ std::vector<DialStep> dialScript(const std::string& entry, std::string* problem 
 std::vector<DialStep> defaultDialScript();
 // The connection's address ([dial:<entry>] or [dial] "address"); 10.8.0.(2+link) by default.
 std::uint32_t dialAddress(const std::string& entry, int link);
+// The error RasDialA refuses the entry's dial with ("refuse"); 0 when it dials.
+std::uint32_t dialRefusal(const std::string& entry);
 
 }  // namespace host::ras

@@ -250,6 +250,7 @@ DWORD startDial(const std::string& name, HWND notifier, bool async, HRASCONN* ou
   Entry e;
   if (DWORD r = findEntry(name, e)) return r;
   std::vector<store::DialStep> steps = store::dialScript(e.name);
+  const DWORD refusal = store::dialRefusal(e.name);
   HRASCONN h = 0;
   DWORD refused = 0;
   store::modifyConnections([&](std::vector<store::Connection>& list, std::uint32_t& next) {
@@ -261,12 +262,15 @@ DWORD startDial(const std::string& name, HWND notifier, bool async, HRASCONN* ou
     c.deviceType = e.deviceType;
     c.deviceName = e.deviceName;
     c.state = RASCS_OpenPort;
+    c.error = refusal;
     c.pid = static_cast<int>(::getpid());
     list.push_back(c);
     return true;
   });
   if (refused) return refused;
   if (out) *out = h;
+  // Refused after the port was taken: as on Windows, the caller holds a handle to hang up.
+  if (refusal) return refusal;
   if (async) {
     Dials& ds = dials();
     std::lock_guard<std::mutex> g(ds.mu);

@@ -284,7 +284,10 @@ DWORD WINAPI RasGetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lpras
 DWORD WINAPI RasSetEntryDialParamsA(LPCSTR lpszPhonebook, LPRASDIALPARAMSA lprasdialparams, BOOL fRemovePassword);
 // dwNotifierType RASDIAL_NOTIFIER_HWND with a window: returns at once and posts each state to
 // that window as the message registered for "RasDialEvent" (WParam the RASCONNSTATE, LParam
-// the error, 0 for none). No notifier: dials synchronously (on the one clock).
+// the error, 0 for none). No notifier: dials synchronously (on the one clock). A dial refused
+// once its port was taken (host.ini "refuse") returns the error with *lphRasConn written; the
+// caller hangs that handle up. A dial of an entry already dialling or connected returns
+// ERROR_PORT_ALREADY_OPEN with *lphRasConn 0.
 DWORD WINAPI RasDialA(LPRASDIALEXTENSIONS lpRasDialExtensions, LPCSTR lpszPhonebook,
                       LPRASDIALPARAMSA lpRasDialParams, DWORD dwNotifierType, LPVOID lpvNotifier,
                       LPHRASCONN lphRasConn);

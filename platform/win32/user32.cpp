@@ -182,9 +182,10 @@ bool hasWork(Queue& q, HWND filter, UINT lo, UINT hi) {
 }
 
 // q.mu held. Blocks until there may be something to take: a sent or matching posted message,
-// the quit flag, or the next timer's time.
-void waitForWork(Queue& q, std::unique_lock<std::mutex>& l, HWND filter, UINT lo, UINT hi) {
-  const host::Millis due = nextTimerDue(q);
+// the quit flag, the next timer's time (unless `timers` is false), or `deadline`.
+void waitForWork(Queue& q, std::unique_lock<std::mutex>& l, HWND filter, UINT lo, UINT hi,
+                 host::Millis deadline = host::Clock::INFINITE_DEADLINE, bool timers = true) {
+  const host::Millis due = timers ? std::min(nextTimerDue(q), deadline) : deadline;
   host::Clock& clock = host::Clock::instance();
   desktop::Desktop& d = desktop::current();
   if (d.needsPumping() && !clock.isVirtual()) {
@@ -1330,6 +1331,38 @@ BOOL WINAPI WaitMessage() {
   if (due <= host::Clock::instance().now()) return TRUE;
   waitForWork(*q, l, nullptr, 0, 0);
   return TRUE;
+}
+
+namespace {
+
+// q.mu held. Whether the queue holds input that a wait with `wakeMask` returns for.
+bool inputWaiting(const Queue& q, DWORD wakeMask) {
+  if ((wakeMask & QS_SENDMESSAGE) && !q.sent.empty()) return true;
+  if ((wakeMask & (QS_ALLINPUT & ~(QS_TIMER | QS_SENDMESSAGE))) && (!q.posted.empty() || q.quit)) return true;
+  return (wakeMask & QS_TIMER) && nextTimerDue(q) <= host::Clock::instance().now();
+}
+
+}  // namespace
+
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* handles, BOOL waitAll, DWORD ms, DWORD wakeMask) {
+  (void)handles;
+  (void)waitAll;
+  if (failNow("MsgWaitForMultipleObjects")) return WAIT_FAILED;
+  if (nCount != 0) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return WAIT_FAILED;
+  }
+  auto q = myQueue();
+  host::Clock& clock = host::Clock::instance();
+  const host::Millis deadline = ms == INFINITE ? host::Clock::INFINITE_DEADLINE : clock.now() + ms;
+  std::unique_lock<std::mutex> l(q->mu);
+  q->lastPeekEmpty = false;
+  q->edgePolls = 0;
+  for (;;) {
+    if (inputWaiting(*q, wakeMask)) return WAIT_OBJECT_0 + nCount;
+    if (clock.now() >= deadline) return WAIT_TIMEOUT;
+    waitForWork(*q, l, nullptr, 0, 0, deadline, (wakeMask & QS_TIMER) != 0);
+  }
 }
 
 DWORD WINAPI GetMessageTime() { return myQueue()->messageTime; }

@@ -316,6 +316,14 @@ constexpr UINT QS_SENDMESSAGE = 0x0040;
 constexpr UINT QS_ALLINPUT = 0x04FF;
 DWORD WINAPI GetQueueStatus(UINT flags);
 
+// Waits on the one clock until the queue holds input of a kind in `wakeMask` (QS_POSTMESSAGE,
+// QS_SENDMESSAGE, QS_TIMER for a timer that is due, or QS_ALLINPUT) or `ms` pass (INFINITE: no
+// time-out); in tests the wait costs virtual time only. Returns WAIT_OBJECT_0 + nCount for
+// input that is already waiting or arrives, else WAIT_TIMEOUT (258). Nothing is taken from the
+// queue: the caller reads it with PeekMessageA. Only message waits are offered: nCount must be
+// 0 (otherwise WAIT_FAILED with ERROR_NOT_SUPPORTED).
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* handles, BOOL waitAll, DWORD ms, DWORD wakeMask);
+
 // A string always gets the same number in 0xC000..0xFFFF, without regard to case, in every
 // process of the same host root. 0 for an empty or NULL name.
 UINT WINAPI RegisterWindowMessageA(LPCSTR name);

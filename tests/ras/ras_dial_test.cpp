@@ -115,6 +115,29 @@ TEST_F(RasDialTest, ScriptedErrorIsTheLastEventAndLineDropIsReported) {
   EXPECT_EQ(RasHangUpA(dropped), ERROR_INVALID_HANDLE);  // already gone
 }
 
+TEST_F(RasDialTest, RefusedDialHandsBackAHandleToHangUp) {
+  host::iniSet("dial:Dial-up ISP", "refuse", "633");
+  RASDIALPARAMSA p = paramsFor("Dial-up ISP");
+  HRASCONN h = 0;
+  EXPECT_EQ(RasDialA(nullptr, nullptr, &p, RASDIAL_NOTIFIER_HWND, hwnd_, &h), 633u);
+  ASSERT_NE(h, 0u);
+  run(10000);
+  EXPECT_TRUE(g_events.empty());  // a refused dial posts nothing
+  RASCONNSTATUSA st{};
+  st.dwSize = sizeof st;
+  ASSERT_EQ(RasGetConnectStatusA(h, &st), 0u);
+  EXPECT_EQ(st.dwError, 633u);
+  // The half-made connection holds the entry until it is hung up.
+  HRASCONN again = 0;
+  EXPECT_EQ(RasDialA(nullptr, nullptr, &p, RASDIAL_NOTIFIER_HWND, hwnd_, &again), ERROR_PORT_ALREADY_OPEN);
+  EXPECT_EQ(again, 0u);
+  EXPECT_EQ(RasHangUpA(h), 0u);
+  host::iniSet("dial:Dial-up ISP", "refuse", "");
+  EXPECT_EQ(RasDialA(nullptr, nullptr, &p, RASDIAL_NOTIFIER_HWND, hwnd_, &again), 0u);
+  EXPECT_NE(again, 0u);
+  EXPECT_EQ(RasHangUpA(again), 0u);
+}
+
 TEST_F(RasDialTest, HangUpDuringTheDialStopsItsEvents) {
   RASDIALPARAMSA p = paramsFor("Dial-up ISP");
   HRASCONN h = 0;

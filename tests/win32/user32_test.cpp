@@ -227,6 +227,49 @@ TEST_F(User32, TimerMessagesOnlyWhenQueueEmptyAndOnePerTimer) {
   EXPECT_FALSE(KillTimer(nullptr, id));
 }
 
+TEST_F(User32, MessageWaitEndsOnInputOfItsMaskOrAfterItsTime) {
+  HWND h = make("waits");
+  host::Clock& clock = host::Clock::instance();
+  clock.grantUntil(clock.now() + 100000);
+  MSG m;
+
+  // Nothing comes: the whole time passes, on the virtual clock.
+  host::Millis t0 = clock.now();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT), WAIT_TIMEOUT);
+  EXPECT_EQ(clock.now() - t0, 1000u);
+
+  // A message posted meanwhile (by a scheduled event) ends the wait at once and stays queued.
+  t0 = clock.now();
+  clock.schedule(t0 + 300, [h] { PostMessageA(h, WM_USER + 9, 0, 0); });
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT), WAIT_OBJECT_0);
+  EXPECT_EQ(clock.now() - t0, 300u);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_USER + 9u);
+
+  // Input already waiting: no time passes.
+  PostMessageA(h, WM_USER + 10, 0, 0);
+  t0 = clock.now();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_POSTMESSAGE), WAIT_OBJECT_0);
+  EXPECT_EQ(clock.now(), t0);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+
+  // A timer falling due ends a wait that asks for timers, not one that asks only for posts.
+  ASSERT_EQ(SetTimer(h, 3, 200, nullptr), 3u);
+  t0 = clock.now();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT), WAIT_OBJECT_0);
+  EXPECT_EQ(clock.now() - t0, 200u);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_POSTMESSAGE), WAIT_TIMEOUT);
+  EXPECT_EQ(clock.now() - t0, 1200u);
+  KillTimer(h, 3);
+
+  // Waits on kernel objects are not offered.
+  HANDLE ev = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+  SetLastError(0);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &ev, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+  CloseHandle(ev);
+}
+
 TEST_F(User32, RegisteredMessagesAreStableAndCaseInsensitive) {
   const UINT a = RegisterWindowMessageA("RasDialEvent");
   EXPECT_GE(a, 0xC000u);
