@@ -1,6 +1,7 @@
 # simhost_embed(target DIR1 [DIR2 ...]): embeds the resource files found under each folder into
-# `target`. A file is named by its path below its folder, so `forms/mainfrm.dfm` becomes
-# "mainfrm.dfm" and `forms/pictures/wizard_side.bmp` becomes "pictures/wizard_side.bmp"; the
+# `target`. A file is named by its path below its folder, so `forms/printer_setup/mainfrm.dfm`
+# becomes "mainfrm.dfm" and `forms/printer_setup/pictures/wizard_side.bmp` becomes
+# "pictures/wizard_side.bmp"; the
 # program finds them with vcl::FindEmbeddedFile (case-insensitive). Only resource kinds are
 # taken (forms and pictures), never notes or scripts lying beside them. The generated source
 # goes straight into the target's sources (not a library), so its registration always links;

@@ -26,10 +26,10 @@ for t in dfm jpeg gif bmp; do
   seeds="$work/$t"; mkdir -p "$seeds"
   [ -d "$here/corpus/$t" ] && cp -r "$here/corpus/$t/." "$seeds/"
   case $t in
-    dfm)  find "$root/forms" "$root/tests/forms/embed_data" -name '*.dfm' -exec cp {} "$seeds/" \; ;;
-    jpeg) find "$root/forms/pictures" -iname '*.jp*g' -exec cp {} "$seeds/" \; ;;
-    gif)  find "$root/forms/pictures" -iname '*.gif' -exec cp {} "$seeds/" \; ;;
-    bmp)  find "$root/forms/pictures" \( -iname '*.bmp' -o -iname '*.ico' \) -exec cp {} "$seeds/" \; ;;
+    dfm)  find "$root/forms" "$root/platform/sysprograms/forms" "$root/tests/forms/embed_data" -name '*.dfm' -exec cp {} "$seeds/" \; ;;
+    jpeg) find "$root/forms" -iname '*.jp*g' -exec cp {} "$seeds/" \; ;;
+    gif)  find "$root/forms" -iname '*.gif' -exec cp {} "$seeds/" \; ;;
+    bmp)  find "$root/forms" \( -iname '*.bmp' -o -iname '*.ico' \) -exec cp {} "$seeds/" \; ;;
   esac
   echo "fuzz_$t: ${per}s over $(ls "$seeds" | wc -l) seeds"
   # libFuzzer grows the corpus folder as it goes; the driver only reads it.

@@ -7,7 +7,7 @@
 
 #include "desktop/desktop.h"
 #include "host/clock.h"
-#include "vcl/sysdialogs.h"
+#include "sysprograms/sysprograms.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
 
@@ -69,7 +69,7 @@ int main() {
   char commandLine[] = "";
   const int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
   // A system program started from here (the add-printer wizard) runs on as its own process would.
-  vcl::FinishSystemDialogs();
+  sysprograms::FinishSystemDialogs();
   std::fflush(nullptr);
   return result;
 }

@@ -5,7 +5,6 @@
 #include "host/root.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
-#include "vcl/sysdialogs.h"
 #include "win32/modules.h"
 #include "win32/user32.h"
 
@@ -29,6 +28,16 @@ LRESULT CALLBACK applicationWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+struct ApplicationHook {
+  void (*initialize)();
+  void (*reset)();
+};
+
+std::vector<ApplicationHook>& applicationHooks() {
+  static std::vector<ApplicationHook> hooks;
+  return hooks;
 }
 
 std::string programFileName() {
@@ -81,9 +90,12 @@ void TApplication::SetTitle(const AnsiString& t) {
 
 AnsiString TApplication::GetExeName() const { return AnsiString(programFileName()); }
 
+void AddApplicationHook(void (*initialize)(), void (*reset)()) { applicationHooks().push_back({initialize, reset}); }
+
 void TApplication::Initialize() {
   GetHandle();
-  RegisterSystemDialogs();
+  for (const ApplicationHook& h : applicationHooks())
+    if (h.initialize) h.initialize();
 }
 
 void TApplication::FormCreated(TCustomForm* f) { forms_.push_back(f); }
@@ -240,7 +252,8 @@ void TScreen::FormHidden(TCustomForm* f) {
 // ---- tests ----
 
 void ResetApplicationForTesting() {
-  UnregisterSystemDialogs();  // the next Initialize hooks them in again
+  for (const ApplicationHook& h : applicationHooks())  // the next Initialize hooks them in again
+    if (h.reset) h.reset();
   // Forms look the application and the screen up while they go: both stay until the end.
   Application->DestroyComponents();
   Free(Application);

@@ -205,7 +205,7 @@ class Parser {
       v.kind = Value::Kind::Collection;
       v.collection = parseCollection(depth);
     } else if (c == '{') {
-      fail(line_, "inline binary data is not supported; name a file of forms/pictures instead");
+      fail(line_, "inline binary data is not supported; name a file of the pictures folder instead");
     } else if (atEnd()) {
       fail(line_, "expected a value, found end of file");
     } else {

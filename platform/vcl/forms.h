@@ -355,6 +355,11 @@ class TScreen : public TComponent {
 extern TApplication* Application;
 extern TScreen* Screen;
 
+// What the simulated PC starts with each program (its own system programs, which live above
+// this library): every TApplication::Initialize calls each `initialize`, and
+// ResetApplicationForTesting each `reset`, in the order added. Added during static init.
+void AddApplicationHook(void (*initialize)(), void (*reset)());
+
 // Tests: destroys every form and the application object, empties the thread's message queue
 // and makes a fresh Application and Screen (the clock, the desktop and user32 are left alone).
 void ResetApplicationForTesting();

@@ -202,21 +202,21 @@ TEST_F(RasEntryTest, EditOfAMissingEntryFailsWithoutADialog) {
 class RasEntryFieldsTest : public simhost::testing::SimHostTest {};
 
 TEST_F(RasEntryFieldsTest, ProposalsAndRoundTrip) {
-  EXPECT_EQ(vcl::ProposeEntryName(), "New Connection");
-  ASSERT_EQ(vcl::WriteEntryFields({"new connection", "modem", kModem, "1"}, true), 0u);
-  EXPECT_EQ(vcl::ProposeEntryName(), "New Connection 2") << "names compare without case";
+  EXPECT_EQ(sysprograms::ProposeEntryName(), "New Connection");
+  ASSERT_EQ(sysprograms::WriteEntryFields({"new connection", "modem", kModem, "1"}, true), 0u);
+  EXPECT_EQ(sysprograms::ProposeEntryName(), "New Connection 2") << "names compare without case";
 
-  vcl::EntryFields f;
-  ASSERT_EQ(vcl::ReadEntryFields("new connection", f), 0u);
+  sysprograms::EntryFields f;
+  ASSERT_EQ(sysprograms::ReadEntryFields("new connection", f), 0u);
   EXPECT_EQ(f.deviceType, "modem");
   EXPECT_EQ(f.deviceName, kModem);
   EXPECT_EQ(f.phoneNumber, "1");
-  EXPECT_EQ(vcl::ReadEntryFields("missing", f), ERROR_CANNOT_FIND_PHONEBOOK_ENTRY);
-  EXPECT_EQ(vcl::WriteEntryFields({"missing", "modem", kModem, "1"}, false), ERROR_CANNOT_FIND_PHONEBOOK_ENTRY)
+  EXPECT_EQ(sysprograms::ReadEntryFields("missing", f), ERROR_CANNOT_FIND_PHONEBOOK_ENTRY);
+  EXPECT_EQ(sysprograms::WriteEntryFields({"missing", "modem", kModem, "1"}, false), ERROR_CANNOT_FIND_PHONEBOOK_ENTRY)
       << "an edit never creates";
 
   DWORD error = 1;
-  auto devices = vcl::EnumRasDevices(&error);
+  auto devices = sysprograms::EnumRasDevices(&error);
   EXPECT_EQ(error, 0u);
   ASSERT_EQ(devices.size(), 2u);
   EXPECT_EQ(devices[0].type, "vpn");

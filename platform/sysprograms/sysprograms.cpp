@@ -1,13 +1,17 @@
-// Registration of the system dialogs and the loop that keeps an add-printer wizard running
-// after the program that started it has ended.
-#include "vcl/sysdialogs.h"
+// Registration of the system dialogs (hooked into every program's start by linking this
+// library) and the loop that keeps an add-printer wizard running after the program that
+// started it has ended.
+#include "sysprograms/sysprograms.h"
 
 #include <algorithm>
 
 #include "host/launcher.h"
 #include "win32/user32.h"
 
-namespace vcl {
+namespace sysprograms {
+
+using namespace vcl;
+
 namespace {
 
 constexpr const char* kShellDll = "shell32.dll";
@@ -48,6 +52,9 @@ bool forWizard(HWND hwnd) {
   }
   return false;
 }
+
+// The library is linked whole (see CMakeLists.txt), so this runs in every binary that links it.
+[[maybe_unused]] const bool hooked = (AddApplicationHook(&RegisterSystemDialogs, &UnregisterSystemDialogs), true);
 
 }  // namespace
 
@@ -96,4 +103,4 @@ void FinishSystemDialogs() {
   for (TCustomForm* w : wizards()) Free(w);
 }
 
-}  // namespace vcl
+}  // namespace sysprograms

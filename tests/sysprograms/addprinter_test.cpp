@@ -40,7 +40,7 @@ class AddPrinterTest : public SysDialogsTest {
     ASSERT_TRUE(visible(kWizard));
   }
   desktop::ElementId ctl(const char* name) { return ui.control(kWizard, name); }
-  void chooseDriver(const std::string& driver) { ui.select(ctl("CbDriver"), indexOf(vcl::AddPrinterDrivers(), driver)); }
+  void chooseDriver(const std::string& driver) { ui.select(ctl("CbDriver"), indexOf(sysprograms::AddPrinterDrivers(), driver)); }
   void choosePort(const std::string& port) { ui.select(ctl("CbPort"), indexOf(ui.list(ctl("CbPort")), port)); }
 };
 
@@ -51,7 +51,7 @@ TEST_F(AddPrinterTest, StartsBesideTheProgramAndOkAddsThePrinter) {
   EXPECT_EQ(host::processLog().back().commandLine, kAddPrinterCommand);
   EXPECT_EQ(host::processLog().back().result, "ok");
 
-  EXPECT_EQ(ui.list(ctl("CbDriver")), vcl::AddPrinterDrivers());
+  EXPECT_EQ(ui.list(ctl("CbDriver")), sysprograms::AddPrinterDrivers());
   EXPECT_EQ(ui.list(ctl("CbPort")), winspool::ports());
   EXPECT_EQ(ui.text(ctl("CbPort"), "Text"), "LPT1:");
   // The seed has the first driver's printer already: the proposal is a copy.
@@ -69,7 +69,7 @@ TEST_F(AddPrinterTest, StartsBesideTheProgramAndOkAddsThePrinter) {
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->driver, "Canon BJC-6000");
   EXPECT_EQ(added->port, "FILE:");
-  EXPECT_EQ(vcl::OpenAddPrinterWizards(), 0) << "the wizard is gone, not only hidden";
+  EXPECT_EQ(sysprograms::OpenAddPrinterWizards(), 0) << "the wizard is gone, not only hidden";
   EXPECT_TRUE(endProgram());
 }
 
@@ -106,7 +106,7 @@ TEST_F(AddPrinterTest, EveryWayOutButOkAddsNothing) {
     ui.typeText(ctl("EdName"), "Never added");
     c.leave();
     EXPECT_FALSE(visible(kWizard));
-    EXPECT_EQ(vcl::OpenAddPrinterWizards(), 0);
+    EXPECT_EQ(sysprograms::OpenAddPrinterWizards(), 0);
     EXPECT_EQ(printerNames(), before);
   }
 }
@@ -115,7 +115,7 @@ TEST_F(AddPrinterTest, EachStartOpensAWizardOfItsOwn) {
   startProgram();
   clickHost("BtnStart");
   clickHost("BtnStart");
-  EXPECT_EQ(vcl::OpenAddPrinterWizards(), 2);
+  EXPECT_EQ(sysprograms::OpenAddPrinterWizards(), 2);
   EXPECT_EQ(ui.visibleForms().size(), 3u);
 }
 
@@ -141,7 +141,7 @@ TEST_F(AddPrinterTest, RefusedNamesAreReportedAndTheWizardStays) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, "Add Printer");
     EXPECT_EQ(box->icon, "Error");
-    EXPECT_EQ(box->text, vcl::AddPrinterErrorText(c.error, c.name, "LPT1:"));
+    EXPECT_EQ(box->text, sysprograms::AddPrinterErrorText(c.error, c.name, "LPT1:"));
     ui.answerBox(IDOK);
     EXPECT_TRUE(visible(kWizard));
     EXPECT_EQ(ui.text(ui.form(kWizard), "ActiveControl"), "EdName") << "the name takes the focus";
@@ -222,7 +222,7 @@ TEST_F(AddPrinterTest, TheEntrysOtherCommandsOpenNothing) {
   startProgram();
   EXPECT_GT(WinExec("rundll32.exe shell32.dll,SHHelpShortcuts_RunDLL PrintersFolder", SW_SHOWNORMAL), 31u);
   EXPECT_TRUE(ui.waitIdle());
-  EXPECT_EQ(vcl::OpenAddPrinterWizards(), 0);
+  EXPECT_EQ(sysprograms::OpenAddPrinterWizards(), 0);
   EXPECT_TRUE(endProgram());
 }
 
@@ -230,10 +230,10 @@ TEST_F(AddPrinterTest, TheEntrysOtherCommandsOpenNothing) {
 class AddPrinterNames : public simhost::testing::SimHostTest {};
 
 TEST_F(AddPrinterNames, ProposalsSkipTakenNamesWithoutRegardToCase) {
-  EXPECT_EQ(vcl::ProposePrinterName("Canon BJC-6000"), "Canon BJC-6000");
-  EXPECT_EQ(vcl::ProposePrinterName("Lexmark Optra E312"), "Lexmark Optra E312 (Copy 2)");
+  EXPECT_EQ(sysprograms::ProposePrinterName("Canon BJC-6000"), "Canon BJC-6000");
+  EXPECT_EQ(sysprograms::ProposePrinterName("Lexmark Optra E312"), "Lexmark Optra E312 (Copy 2)");
   ASSERT_EQ(winspool::addPrinter("lexmark optra e312 (copy 2)", "Lexmark Optra E312", "LPT1:"), 0u);
-  EXPECT_EQ(vcl::ProposePrinterName("Lexmark Optra E312"), "Lexmark Optra E312 (Copy 3)");
+  EXPECT_EQ(sysprograms::ProposePrinterName("Lexmark Optra E312"), "Lexmark Optra E312 (Copy 3)");
 }
 
 }  // namespace

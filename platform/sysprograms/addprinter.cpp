@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "vcl/sysdialogs.h"
+#include "sysprograms/sysprograms.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
 
-namespace vcl {
+namespace sysprograms {
+
+using namespace vcl;
+
 namespace {
 
 constexpr const char* kCaption = "Add Printer";
@@ -149,4 +152,4 @@ void TAddPrinterWizard::BtnOKClick(TObject*) {
 
 void TAddPrinterWizard::BtnCancelClick(TObject*) { Close(); }
 
-}  // namespace vcl
+}  // namespace sysprograms

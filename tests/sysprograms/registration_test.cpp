@@ -23,22 +23,22 @@ class RegistrationTest : public SysDialogsTest {
 TEST_F(RegistrationTest, RegisterFillsOnlyEmptyHooksAndUnregisterTakesOnlyItsOwn) {
   host::unregisterRundllEntry(kDll, kEntry);
   rasapi::setEntryDialogHandler(nullptr);
-  vcl::RegisterSystemDialogs();
+  sysprograms::RegisterSystemDialogs();
   EXPECT_TRUE(host::rundllEntry(kDll, kEntry));
   EXPECT_TRUE(rasapi::entryDialogHandler());
-  vcl::RegisterSystemDialogs();  // twice is once
-  vcl::UnregisterSystemDialogs();
+  sysprograms::RegisterSystemDialogs();  // twice is once
+  sysprograms::UnregisterSystemDialogs();
   EXPECT_FALSE(host::rundllEntry(kDll, kEntry));
   EXPECT_FALSE(rasapi::entryDialogHandler());
-  vcl::RegisterSystemDialogs();
+  sysprograms::RegisterSystemDialogs();
   vcl::ResetApplicationForTesting();  // the next test's program starts from nothing
   EXPECT_FALSE(host::rundllEntry(kDll, kEntry));
   EXPECT_FALSE(rasapi::entryDialogHandler());
 
   host::registerRundllEntry(kDll, kEntry, [](const std::string&) { return 0u; });
   rasapi::setEntryDialogHandler([](const rasapi::EntryDialogRequest&) -> DWORD { return 0; });
-  vcl::RegisterSystemDialogs();
-  vcl::UnregisterSystemDialogs();
+  sysprograms::RegisterSystemDialogs();
+  sysprograms::UnregisterSystemDialogs();
   EXPECT_TRUE(host::rundllEntry(kDll, kEntry)) << "a test's own entry is left alone";
   EXPECT_TRUE(rasapi::entryDialogHandler());
 }
@@ -60,7 +60,7 @@ TEST_F(RegistrationTest, HandlersATestSetBeforeTheProgramStartsStayInCharge) {
   EXPECT_EQ(started, std::vector<std::string>{"AddPrinter"});
   EXPECT_EQ(dialogs, std::vector<bool>{true});
   EXPECT_EQ(calls_.create.load(), ERROR_CANCELLED);
-  EXPECT_EQ(vcl::OpenAddPrinterWizards(), 0);
+  EXPECT_EQ(sysprograms::OpenAddPrinterWizards(), 0);
   EXPECT_EQ(ui.visibleForms().size(), 1u) << "no dialog of ours opened";
   EXPECT_TRUE(endProgram());
 }

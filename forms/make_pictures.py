@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws every picture of forms/pictures/ and writes it in its file format.
+"""Draws every picture of both programs and writes it in its file format into the program's
+own folder: forms/printer_setup/pictures/ or forms/vpn_dialer/pictures/ (TUNVIA_PICTURES).
 
-Run by hand from anywhere:  python3 forms/pictures/make_pictures.py
+Run by hand from anywhere:  python3 forms/make_pictures.py
 The output is committed; running it again gives the same bytes.
 
 Only the Python standard library is used: BMP, ICO and GIF (with its LZW coder) are written
@@ -11,6 +12,7 @@ which the project already builds with (apt-get install -y g++ libjpeg-dev).
 
 import math
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -1087,8 +1089,26 @@ def testpage_printer():
     return c
 
 
+# The pictures of Tunvia's forms; every other one is Pravon's.
+TUNVIA_PICTURES = {
+    "vpn_side.bmp", "dialing.gif", "tunvia.ico", "error.ico", "warning.ico", "question.ico",
+    "information.ico", "help2_glyph.bmp", "back_glyph.bmp", "next_glyph.bmp", "finish_glyph.bmp",
+    "ok_glyph.bmp", "cancel_glyph.bmp", "connect_glyph.bmp", "redial_glyph.bmp", "row_entry.bmp",
+    "row_default.bmp", "row_new.bmp",
+}
+
+
 def main():
-    os.chdir(HERE)
+    with tempfile.TemporaryDirectory() as out:
+        os.chdir(out)
+        draw_all()
+        for name in sorted(os.listdir(out)):
+            program = "vpn_dialer" if name in TUNVIA_PICTURES else "printer_setup"
+            shutil.move(os.path.join(out, name), os.path.join(HERE, program, "pictures", name))
+        os.chdir(HERE)
+
+
+def draw_all():
     write_bmp("wizard_side.bmp", side_bitmap(164, 338, (0, 40, 110), (40, 150, 200), pravon_scene), 8, rle=True)
     write_bmp("vpn_side.bmp", side_bitmap(120, 300, (0, 70, 60), (50, 160, 150), tunvia_scene), 8, rle=True)
     write_jpg("printer.jpg", header_jpeg())

@@ -12,7 +12,7 @@
 #include "ui_thread.h"
 #include "vcl/form_loader.h"
 #include "vcl/forms.h"
-#include "vcl/sysdialogs.h"
+#include "sysprograms/sysprograms.h"
 #include "win32/kernel32.h"
 #include "win32/process.h"
 #include "win32/rasapi32.h"
@@ -89,7 +89,7 @@ class SysDialogsTest : public simhost::testing::AppTest {
   }
   void TearDown() override {
     program_.reset();  // ends the program's thread before its globals go
-    vcl::UnregisterSystemDialogs();
+    sysprograms::UnregisterSystemDialogs();
     AppTest::TearDown();
     calls = nullptr;
   }
@@ -103,7 +103,7 @@ class SysDialogsTest : public simhost::testing::AppTest {
       vcl::Application->CreateForm(host);
       vcl::Application->Run();
       calls->runReturned = true;
-      vcl::FinishSystemDialogs();
+      sysprograms::FinishSystemDialogs();
       vcl::ResetApplicationForTesting();
       return 0;
     });

@@ -5,11 +5,14 @@
 #include <cctype>
 #include <cstring>
 
-#include "vcl/sysdialogs.h"
+#include "sysprograms/sysprograms.h"
 #include "win32/buffers.h"
 #include "win32/user32.h"
 
-namespace vcl {
+namespace sysprograms {
+
+using namespace vcl;
+
 namespace {
 
 constexpr const char* kNewCaption = "New Connection";
@@ -246,4 +249,4 @@ void TRasEntryDialog::BtnOKClick(TObject*) {
   ModalResult = mrOk;
 }
 
-}  // namespace vcl
+}  // namespace sysprograms

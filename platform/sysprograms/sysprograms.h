@@ -1,5 +1,6 @@
-// The simulated PC's own small system dialogs, made of forms of the class library and shown on
-// the calling thread's message loop:
+// The simulated PC's own system programs and dialogs, made of forms of the class library (their
+// form resources in forms/ beside this file, embedded by this library) and shown on the calling
+// thread's message loop:
 //
 // - The add-printer wizard behind "rundll32.exe shell32.dll,SHHelpShortcuts_RunDLL AddPrinter":
 //   printer name, driver, port. On Windows rundll32 is a process of its own: the start returns
@@ -11,8 +12,9 @@
 //   entry name, device, phone number or host name. Modal: the RAS call returns when the
 //   dialog closes, 0 on OK, ERROR_CANCELLED otherwise.
 //
-// Nothing here is installed by itself: RegisterSystemDialogs (called by
-// TApplication::Initialize) hooks both into the launcher and the Remote Access Service.
+// Linking this library is what installs them: it adds RegisterSystemDialogs and
+// UnregisterSystemDialogs as application hooks (vcl::AddApplicationHook), so each program's
+// TApplication::Initialize hooks both into the launcher and the Remote Access Service.
 #pragma once
 
 #include <string>
@@ -23,14 +25,14 @@
 #include "win32/rasapi32.h"
 #include "win32/types.h"
 
-namespace vcl {
+namespace sysprograms {
 
 // Hooks the dialogs in: the rundll32 entry "shell32.dll,SHHelpShortcuts_RunDLL" and the RAS
 // entry-dialog handler, each only where nothing is registered yet, so a handler a test set
 // before the program started stays in charge (and one it sets later replaces the dialogs).
 void RegisterSystemDialogs();
 // Takes them out again where they are still the registered ones (ResetApplicationForTesting
-// does, so that each test's program hooks them in afresh).
+// does, through the hook, so that each test's program hooks them in afresh).
 void UnregisterSystemDialogs();
 
 // After the program's WinMain has returned: hides the program's forms and runs the loop for
@@ -55,24 +57,24 @@ DWORD StartAddPrinterWizard(const std::string& arguments);
 // Add-printer wizards open now on this thread.
 int OpenAddPrinterWizards();
 
-class TAddPrinterWizard : public TForm {
+class TAddPrinterWizard : public vcl::TForm {
  public:
   static const char* StaticClassName() { return "TAddPrinterWizard"; }
-  explicit TAddPrinterWizard(TComponent* Owner);
+  explicit TAddPrinterWizard(vcl::TComponent* Owner);
   ~TAddPrinterWizard() override;
 
-  TEdit* EdName = nullptr;
-  TComboBox* CbDriver = nullptr;
-  TComboBox* CbPort = nullptr;
-  TButton* BtnOK = nullptr;
-  TButton* BtnCancel = nullptr;
+  vcl::TEdit* EdName = nullptr;
+  vcl::TComboBox* CbDriver = nullptr;
+  vcl::TComboBox* CbPort = nullptr;
+  vcl::TButton* BtnOK = nullptr;
+  vcl::TButton* BtnCancel = nullptr;
 
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void CbDriverChange(TObject* Sender);
-  void BtnOKClick(TObject* Sender);
-  void BtnCancelClick(TObject* Sender);
-  void WndProc(TMessage& Message) override;
+  void FormShow(vcl::TObject* Sender);
+  void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+  void CbDriverChange(vcl::TObject* Sender);
+  void BtnOKClick(vcl::TObject* Sender);
+  void BtnCancelClick(vcl::TObject* Sender);
+  void WndProc(vcl::TMessage& Message) override;
 
  private:
   std::string proposed_;  // the name last proposed; the user's own name is never replaced
@@ -105,25 +107,25 @@ DWORD WriteEntryFields(const EntryFields& fields, bool create);
 // The RAS entry-dialog handler: shows TRasEntryDialog modally.
 DWORD RunEntryDialog(const rasapi::EntryDialogRequest& request);
 
-class TRasEntryDialog : public TForm {
+class TRasEntryDialog : public vcl::TForm {
  public:
   static const char* StaticClassName() { return "TRasEntryDialog"; }
-  explicit TRasEntryDialog(TComponent* Owner);
+  explicit TRasEntryDialog(vcl::TComponent* Owner);
 
-  TEdit* EdName = nullptr;
-  TComboBox* CbDevice = nullptr;
-  TEdit* EdPhone = nullptr;
-  TLabel* LblPhone = nullptr;
-  TButton* BtnOK = nullptr;
-  TButton* BtnCancel = nullptr;
+  vcl::TEdit* EdName = nullptr;
+  vcl::TComboBox* CbDevice = nullptr;
+  vcl::TEdit* EdPhone = nullptr;
+  vcl::TLabel* LblPhone = nullptr;
+  vcl::TButton* BtnOK = nullptr;
+  vcl::TButton* BtnCancel = nullptr;
 
   // Fills the dialog for a new entry (create) or for the entry `name`; false (with the RAS
   // error in `error`) when the entry cannot be read.
   bool Prepare(bool create, const std::string& name, DWORD& error);
 
-  void FormShow(TObject* Sender);
-  void CbDeviceChange(TObject* Sender);
-  void BtnOKClick(TObject* Sender);
+  void FormShow(vcl::TObject* Sender);
+  void CbDeviceChange(vcl::TObject* Sender);
+  void BtnOKClick(vcl::TObject* Sender);
 
  private:
   void showPhoneLabel();
@@ -132,4 +134,4 @@ class TRasEntryDialog : public TForm {
   EntryFields original_;
 };
 
-}  // namespace vcl
+}  // namespace sysprograms
