@@ -99,6 +99,11 @@ int cmdInit(Args& args, std::ostream& out, std::ostream&) {
   std::filesystem::path root = host::rootLocation();
   std::error_code ec;
   bool exists = std::filesystem::exists(root, ec) && !std::filesystem::is_empty(root, ec);
+  if (exists && !host::holdsSimulatedPc(root)) {
+    // --force replaces a simulated PC, never an arbitrary folder (say, the home folder).
+    throw std::runtime_error("cannot replace " + root.string() +
+                             ": the folder is not empty and holds no simulated PC (no host.ini and registry/)");
+  }
   if (exists && !force) {
     throw std::runtime_error(root.string() + " already holds a PC (add --force to replace it)");
   }

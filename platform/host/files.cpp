@@ -110,6 +110,13 @@ void atomicWrite(const std::filesystem::path& file, const std::string& bytes, mo
   }
 }
 
+void makePrivateDir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) fail("create", dir, ec.value());
+  if (::chmod(dir.c_str(), 0700) != 0) fail("protect", dir, errno);
+}
+
 bool readFileIfExists(const std::filesystem::path& file, std::string& out) {
   out.clear();
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -51,6 +51,10 @@ std::filesystem::path lockPathFor(const std::filesystem::path& file);
 // permission (0600 for files that hold secrets).
 void atomicWrite(const std::filesystem::path& file, const std::string& bytes, mode_t mode = 0644);
 
+// Creates `dir` (and missing parents) and gives it mode 0700 whatever the umask: the folders
+// that hold a user's own state (the root, ras/, run/). Throws FileError.
+void makePrivateDir(const std::filesystem::path& dir);
+
 // The whole content of `file`. Throws FileError when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
 // As readFile, but returns false (and leaves `out` empty) when the file does not exist.

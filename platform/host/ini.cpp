@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "host/files.h"
@@ -87,13 +89,21 @@ std::string IniFile::get(const std::string& section, const std::string& key, con
   return def;
 }
 
+bool IniFile::parseInt(const std::string& text, int& out) {
+  char* end = nullptr;
+  errno = 0;
+  long long n = std::strtoll(text.c_str(), &end, 0);
+  // A number too large for an int is as bad as no number: never a wrapped-around value.
+  if (end == text.c_str() || *end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
 int IniFile::getInt(const std::string& section, const std::string& key, int def) const {
   std::string v = get(section, key);
   if (v.empty()) return def;
-  char* end = nullptr;
-  long n = std::strtol(v.c_str(), &end, 0);
-  if (end == v.c_str() || *end != '\0') return def;
-  return static_cast<int>(n);
+  int n = 0;
+  return parseInt(v, n) ? n : def;
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::section(const std::string& section) const {

@@ -23,7 +23,9 @@ class IniFile {
   bool hasSection(const std::string& section) const;
   bool has(const std::string& section, const std::string& key) const;
   std::string get(const std::string& section, const std::string& key, const std::string& def = "") const;
-  // Decimal (or 0x hex) integer; `def` when absent or not a number.
+  // A decimal (or 0x hex) int; false for any other text, a number out of int range too.
+  static bool parseInt(const std::string& text, int& out);
+  // Decimal (or 0x hex) integer; `def` when absent, not a number or out of int range.
   int getInt(const std::string& section, const std::string& key, int def) const;
   std::vector<std::pair<std::string, std::string>> section(const std::string& section) const;
   std::vector<std::string> sectionNames() const;  // in file order, without the unnamed one

@@ -146,9 +146,7 @@ std::filesystem::path credentialsPath() { return rasDir(host::rootPath()) / "cre
 std::filesystem::path connectionsPath() { return rasDir(host::rootPath()) / "connections"; }
 
 void ensureRasDir(const std::filesystem::path& root) {
-  std::error_code ec;
-  std::filesystem::create_directories(rasDir(root), ec);
-  if (ec) throw FileError("cannot create " + rasDir(root).string() + ": " + ec.message(), ec.value());
+  makePrivateDir(rasDir(root));
 }
 
 // ---- phone book cache ----

@@ -3,9 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "host/files.h"
@@ -33,9 +35,9 @@ std::string envOrEmpty(const char* name) {
 
 std::filesystem::path defaultRoot() {
   std::string explicitRoot = envOrEmpty("SIMHOST_ROOT");
-  if (!explicitRoot.empty()) return std::filesystem::absolute(explicitRoot);
+  if (!explicitRoot.empty()) return plainFolderPath(explicitRoot);
   std::string state = envOrEmpty("XDG_STATE_HOME");
-  if (!state.empty()) return std::filesystem::absolute(std::filesystem::path(state) / "simhost");
+  if (!state.empty()) return plainFolderPath(std::filesystem::path(state) / "simhost");
   std::string home = envOrEmpty("HOME");
   if (home.empty()) {
     if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir ? pw->pw_dir : "";
@@ -77,6 +79,18 @@ std::shared_ptr<const IniFile> currentIni() {
 }
 
 }  // namespace
+
+std::filesystem::path plainFolderPath(const std::filesystem::path& dir) {
+  std::filesystem::path p = std::filesystem::absolute(dir).lexically_normal();
+  // "/a/b/" and "/a/b/." name the folder b: drop the empty last part they leave.
+  if (p.filename().empty() && p.has_relative_path()) p = p.parent_path();
+  return p;
+}
+
+bool holdsSimulatedPc(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / "host.ini", ec) && std::filesystem::is_directory(dir / "registry", ec);
+}
 
 std::filesystem::path rootLocation() { return defaultRoot(); }
 
@@ -183,7 +197,19 @@ std::string iniGet(const std::string& section, const std::string& key, const std
 }
 
 int iniGetInt(const std::string& section, const std::string& key, int def) {
-  return currentIni()->getInt(section, key, def);
+  auto ini = currentIni();
+  if (!ini->has(section, key)) return def;
+  const std::string text = ini->get(section, key);
+  int n = 0;
+  if (IniFile::parseInt(text, n)) return n;
+  // A bad number is said once per text, then read as the default.
+  static std::mutex mu;
+  static std::set<std::string> reported;
+  const std::string what = "host.ini: [" + section + "] " + key + "=" + text +
+                           " is not a number (or too large); " + std::to_string(def) + " is used instead";
+  std::lock_guard<std::mutex> g(mu);
+  if (reported.insert(what).second) std::fprintf(stderr, "%s\n", what.c_str());
+  return def;
 }
 
 std::vector<std::pair<std::string, std::string>> iniSection(const std::string& section) {

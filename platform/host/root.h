@@ -13,6 +13,12 @@ namespace host {
 // default seed on first use. Thread-safe.
 std::filesystem::path rootPath();
 
+// `dir` as an absolute path without ".", ".." or a trailing separator ("/a/b/." is "/a/b").
+std::filesystem::path plainFolderPath(const std::filesystem::path& dir);
+
+// Whether `dir` holds a simulated PC (its host.ini and registry/), and so may be replaced.
+bool holdsSimulatedPc(const std::filesystem::path& dir);
+
 // Where the root is (same rules as rootPath) without creating or seeding anything.
 std::filesystem::path rootLocation();
 
@@ -47,6 +53,8 @@ void seedRoot(const std::filesystem::path& dir, WindowsVersion version = Windows
 
 // host.ini: a small INI file at the root. Section and key names compare without regard to case.
 std::string iniGet(const std::string& section, const std::string& key, const std::string& def = "");
+// A number of host.ini; `def` when absent. Text that is no number, or one too large for an int,
+// is reported on stderr (once) and reads as `def`.
 int iniGetInt(const std::string& section, const std::string& key, int def);
 // All keys of a section in file order (empty when absent).
 std::vector<std::pair<std::string, std::string>> iniSection(const std::string& section);

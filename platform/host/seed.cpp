@@ -98,7 +98,9 @@ void seedUserHive(reg::Key& cu) {
 namespace seed {
 
 void seedBase(const std::filesystem::path& root, WindowsVersion version) {
-  for (const char* dir : {"registry", "spool", "ras", "net", "run", "c/windows"}) makeDir(root / dir);
+  // The root and the folders of the user's secrets and programs are the user's alone.
+  for (const auto& dir : {root, root / "ras", root / "run"}) makePrivateDir(dir);
+  for (const char* dir : {"registry", "spool", "net", "c/windows"}) makeDir(root / dir);
   makeDir(root / "c" / "windows" / (isNineX(version) ? "system" : "system32"));
   seedHostIni(root, version);
   reg::Hive lm(reg::hivePath(root, reg::Root::LocalMachine), reg::Root::LocalMachine);
@@ -120,7 +122,7 @@ void seedRoot(const std::filesystem::path& dir, WindowsVersion version) {
   std::error_code ec;
   if (std::filesystem::exists(dir, ec) && !(std::filesystem::is_directory(dir, ec) && std::filesystem::is_empty(dir, ec)))
     throw std::runtime_error("cannot seed " + dir.string() + ": the folder exists and is not empty");
-  std::filesystem::path target = std::filesystem::absolute(dir);
+  std::filesystem::path target = plainFolderPath(dir);
   std::filesystem::path parent = target.parent_path();
   makeDir(parent);
   // Seed a private sibling, then rename it into place: a concurrent starter either finds the

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "host/files.h"
 #include "host/root.h"
 
 namespace fs = std::filesystem;
@@ -31,8 +32,11 @@ constexpr const char* kMagic = "simhost-windows 1";
 
 fs::path runDir() {
   fs::path dir = host::rootPath() / "run";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
+  try {
+    host::makePrivateDir(dir);
+  } catch (const host::FileError&) {
+    // Reported by whatever then fails to use it.
+  }
   return dir;
 }
 

@@ -41,6 +41,16 @@ TEST(IniFile, NamesIgnoreCaseAndRewritesKeepOrderCommentsAndUnknownLines) {
   EXPECT_EQ(f.sectionNames(), (std::vector<std::string>{"Windows", "Machine", "Ras"}));
 }
 
+TEST(IniFile, NumbersOutOfIntRangeAreNoNumbers) {
+  host::IniFile ini = host::IniFile::parse(
+      "[n]\nbig=99999999999999999999\nwide=0x1FFFFFFFF\nlow=-99999999999\ntext=12abc\n"
+      "max=2147483647\nhex=0x10\nneg=-5\n");
+  for (const char* bad : {"big", "wide", "low", "text"}) EXPECT_EQ(ini.getInt("n", bad, 7), 7) << bad;
+  EXPECT_EQ(ini.getInt("n", "max", 7), 2147483647);
+  EXPECT_EQ(ini.getInt("n", "hex", 7), 16);
+  EXPECT_EQ(ini.getInt("n", "neg", 7), -5);
+}
+
 TEST(IniFile, RemoveAndRename) {
   host::IniFile f = host::IniFile::parse("[a]\nx=1\ny=2\n[b]\nz=3\n");
   EXPECT_TRUE(f.removeKey("A", "X"));

@@ -1,4 +1,5 @@
 // The default seed for each Windows version, and seeding a missing root on first use.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,27 @@ TEST_F(SeedTest, EachVersionGetsItsHostIniFoldersAndHives) {
       EXPECT_NE(bindings->value("MSTCP\\0000"), nullptr);
     }
     host::reg::parseRegText(host::readFile(hivePath("HKCU.reg")), host::reg::Root::CurrentUser, "HKCU.reg");
+  }
+}
+
+TEST_F(SeedTest, RootRasAndRunAreTheUsersAloneWhateverTheUmask) {
+  const mode_t old = ::umask(0);
+  seed(host::WindowsVersion::WinXP);
+  ::umask(old);
+  for (const auto& dir : {root_, root_ / "ras", root_ / "run"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0) << dir;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << dir;
+  }
+}
+
+TEST_F(SeedTest, ARootNamedWithATrailingSlashOrDotIsSeededInPlace) {
+  for (const char* tail : {"/", "/.", "//"}) {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    host::seedRoot(root_.string() + tail);
+    EXPECT_TRUE(std::filesystem::is_regular_file(root_ / "host.ini")) << tail;
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / "registry")) << tail;
   }
 }
 

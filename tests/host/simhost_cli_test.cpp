@@ -102,6 +102,33 @@ TEST_F(SimhostCliTest, InitShowAndForce) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "other" / "host.ini"));
 }
 
+TEST_F(SimhostCliTest, ForceReplacesOnlyASimulatedPc) {
+  // A folder that is no simulated PC (say, the home folder) is never emptied.
+  const std::filesystem::path home = dir_ / "home";
+  std::filesystem::create_directories(home / "Documents");
+  host::atomicWrite(home / "Documents" / "thesis.txt", "mine");
+  for (const std::string& given : {home.string(), home.string() + "/", home.string() + "/."}) {
+    CliRun r = simhost({"init", "--force", "--root", given});
+    EXPECT_EQ(r.status, 1) << given;
+    EXPECT_NE(r.err.find("holds no simulated PC"), std::string::npos) << r.err;
+    EXPECT_EQ(host::readFile(home / "Documents" / "thesis.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(home / "host.ini"));
+  }
+  // A simulated PC named with a trailing "/" or "." is created and replaced in place.
+  const std::filesystem::path pc = dir_ / "pc";
+  for (const std::string& given : {pc.string() + "/", pc.string() + "/."}) {
+    std::error_code ec;
+    std::filesystem::remove_all(pc, ec);
+    CliRun r = simhost({"init", "--windows", "98", "--root", given});
+    ASSERT_EQ(r.status, 0) << given << r.err;
+    r = simhost({"init", "--windows", "2000", "--force", "--root", given});
+    ASSERT_EQ(r.status, 0) << given << r.err;
+    EXPECT_NE(host::readFile(pc / "host.ini").find("Major=5"), std::string::npos) << given;
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find(".seed-"), std::string::npos) << e.path();
+  }
+}
+
 TEST_F(SimhostCliTest, RegSetGetExportImport) {
   ASSERT_EQ(simhost({"reg", "set", "HKCU\\Software\\Tavo\\Tunvia", "DefaultEntry", "--sz", "Office \"VPN\""}).status, 0);
   ASSERT_EQ(simhost({"reg", "set", "HKCU\\Software\\Tavo\\Tunvia", "ShowMessageFirstDial", "--dword", "0x0"}).status, 0);

@@ -80,6 +80,19 @@ TEST_F(SysinfoTest, VersionFollowsHandEditedHostIni) {
   EXPECT_STREQ(info.szCSDVersion, "");
 }
 
+TEST_F(SysinfoTest, AVersionNumberTooLargeIsBadNotAnotherVersion) {
+  seed(host::WindowsVersion::WinXP);
+  host::iniSet("windows", "Major", "99999999999999999999");
+  testing::internal::CaptureStderr();
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  ASSERT_TRUE(GetVersionExA(&info));
+  EXPECT_EQ(host::currentWindowsVersion(), host::WindowsVersion::WinXP) << "not NT 4.0";
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(info.dwMajorVersion, 5u);
+  EXPECT_NE(said.find("host.ini: [windows] Major=99999999999999999999 is not a number"), std::string::npos) << said;
+}
+
 // The two name functions differ in the error and in what the size means on success.
 TEST_F(SysinfoTest, NameFunctionsFollowTheirTwoCallRules) {
   seed(host::WindowsVersion::WinXP);
