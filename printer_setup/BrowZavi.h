@@ -35,6 +35,9 @@ class TBrowZaviForm : public vcl::TForm {
   void BtnManualClick(vcl::TObject* Sender);
   void BtnBackClick(vcl::TObject* Sender);
   void Button1Click(vcl::TObject* Sender);
+
+  // The row whose address sub-item is exactly `ip`, or null.
+  vcl::TListItem* FindServerRow(const vcl::AnsiString& ip) const;
 };
 
 extern TBrowZaviForm* BrowZaviForm;

@@ -20,7 +20,12 @@ TFormServerIP::TFormServerIP(TComponent* Owner) : TForm(Owner) {
 
 void TFormServerIP::FormShow(TObject*) { EdIP->Text = ReadServerAddress(); }
 
-void TFormServerIP::BtnOKClick(TObject*) {}
+// A stored address of another type raises the registry error here: the dialog stays open.
+// "No" to the change question still closes it; the list page goes on with what is stored.
+void TFormServerIP::BtnOKClick(TObject*) {
+  StoreServerAddress(EdIP->Text);
+  Close();
+}
 
 void TFormServerIP::BtnCancelClick(TObject*) {
   BrowZaviForm->bManualCancel = 1;

@@ -309,7 +309,14 @@ void TCustomForm::doShow() {
   HandleNeeded();
   applyPosition();
   visible_ = true;
-  if (OnShow) OnShow(this);
+  // As every event handler: an exception shows in the exception box and the form shows.
+  if (OnShow) {
+    try {
+      OnShow(this);
+    } catch (const std::exception& e) {
+      Application->HandleException(this, e);
+    }
+  }
   if (!visible_) return;  // OnShow hid it again
   PublishBool("Visible", true);
   ShowWindow(hwnd_, SW_SHOW);
