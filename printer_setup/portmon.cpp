@@ -223,6 +223,174 @@ MonitorPlan PlanMonitorStep(bool installed, DWORD usrVer, DWORD insVer, bool off
   return plan;
 }
 
+namespace {
+
+// AddMonitorA for this family's files; a failure is reported with the spooler's code.
+bool AddFamilyMonitor(const MonitorFiles& files, bool report) {
+  std::string name = Writable(MONITOR_NAME), environment = Writable(files.environment), dll = Writable(files.dllName);
+  MONITOR_INFO_2A info{name.data(), environment.data(), dll.data()};
+  if (AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&info))) return true;
+  if (report) Prompts().Notice(vcl::AnsiString::Format("AddMonitor Failed\nCode %d", static_cast<int>(GetLastError())));
+  return false;
+}
+
+// The values under the monitor's key, which the spooler drops with the monitor ("Server
+// Address" among them), read so that they can be put back.
+class MonitorKeyValues {
+ public:
+  void Read() {
+    win32::ScopedHKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MONITOR_KEY + 1, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return;
+    for (DWORD i = 0;; ++i) {
+      char name[256];
+      DWORD nameSize = sizeof name, size = 0;
+      Value v;
+      if (RegEnumValueA(key.get(), i, name, &nameSize, nullptr, &v.type, nullptr, &size) != ERROR_SUCCESS) break;
+      v.name = name;
+      v.data.resize(size);
+      nameSize = sizeof name;
+      if (RegEnumValueA(key.get(), i, name, &nameSize, nullptr, &v.type, v.data.data(), &size) != ERROR_SUCCESS) break;
+      v.data.resize(size);
+      values_.push_back(std::move(v));
+    }
+  }
+  void Write() const {
+    win32::ScopedHKey key;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, MONITOR_KEY + 1, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, key.out(), nullptr) != ERROR_SUCCESS)
+      return;
+    for (const Value& v : values_) {
+      RegSetValueExA(key.get(), v.name.c_str(), 0, v.type, v.data.data(), static_cast<DWORD>(v.data.size()));
+    }
+  }
+
+ private:
+  struct Value {
+    std::string name;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+  };
+  std::vector<Value> values_;
+};
+
+// Sets the port of the printer named `name`; false when it cannot be opened, read or changed.
+bool SetPrinterPort(const std::string& name, const char* port) {
+  winspool::PrinterHandle printer = OpenPrinterToChange(name.c_str());
+  if (!printer) return false;
+  SpoolerBuffer read = SpoolerRead([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+    return GetPrinterA(printer.get(), 2, buffer, size, needed);
+  });
+  if (read.status != SpoolerBuffer::Read) return false;
+  return WritePrinterPort(printer.get(), *reinterpret_cast<PRINTER_INFO_2A*>(read.data.data()), port);
+}
+
+// Replaces the installed monitor by the offered files and leaves the PC as it was when a step
+// fails. The offered files are first copied beside the installed ones under temporary names,
+// so a copy that fails (access denied, a full disk) stops before anything is removed; after
+// the removal the copies are renamed into place, which needs no room, and the old files stay
+// under backup names until the new monitor is registered. A rename or a registration that
+// fails puts back the old files, the old monitor with the values of its key, and the ports of
+// the printers the removal switched to "LPT1:".
+class MonitorReplacement {
+ public:
+  enum Outcome {
+    Installed,      // the new monitor is registered
+    RemovalFailed,  // the old monitor could not be removed and stays (reported)
+    Failed,         // a rename or the registration failed (reported); the old monitor is back
+  };
+
+  MonitorReplacement(const vcl::AnsiString& folder, const MonitorFiles& files)
+      : folder_(folder), files_(files), systemDir_(SystemDirectory()) {}
+  ~MonitorReplacement() {
+    for (const char* stem : files_.copied) {
+      DeleteFileA(Staged(stem).c_str());
+      if (committed_) DeleteFileA(Backup(stem).c_str());
+    }
+  }
+  MonitorReplacement(const MonitorReplacement&) = delete;
+  MonitorReplacement& operator=(const MonitorReplacement&) = delete;
+
+  // False, reported, when an offered file could not be copied beside its target.
+  bool Stage() {
+    for (const char* stem : files_.copied) {
+      if (!IsLocalFolderPath(folder_) || systemDir_.IsEmpty() ||
+          !CopyFileA(OfferedFile(folder_, stem).c_str(), Staged(stem).c_str(), FALSE)) {
+        Prompts().Notice("Failed to Copy file !");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  Outcome Run() {
+    MonitorKeyValues keyValues;
+    keyValues.Read();
+    std::vector<std::string> switched;
+    HiddenUninstall(&switched);
+    if (IsMonitorInstalled(MONITOR_NAME) == 1) {
+      PutPortsBack(switched);
+      return RemovalFailed;
+    }
+    if (PlaceStaged() && AddFamilyMonitor(files_, true)) {
+      committed_ = true;
+      return Installed;
+    }
+    RestoreOldFiles();
+    if (AddFamilyMonitor(files_, false)) keyValues.Write();
+    PutPortsBack(switched);
+    return Failed;
+  }
+
+ private:
+  vcl::AnsiString Staged(const char* stem) const { return systemDir_ + "\\" + stem + ".dl~"; }
+  vcl::AnsiString Backup(const char* stem) const { return systemDir_ + "\\" + stem + ".ol~"; }
+
+  // Each old file to its backup name, then its staged copy in its place.
+  bool PlaceStaged() {
+    for (const char* stem : files_.copied) {
+      vcl::AnsiString installed = InstalledFile(systemDir_, stem);
+      bool hadOld = GetFileAttributesA(installed.c_str()) != INVALID_FILE_ATTRIBUTES;
+      if (hadOld && !MoveFileExA(installed.c_str(), Backup(stem).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        Prompts().Notice("Failed to Copy file !");
+        return false;
+      }
+      moved_.push_back({stem, hadOld});
+      if (!MoveFileExA(Staged(stem).c_str(), installed.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        Prompts().Notice("Failed to Copy file !");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void RestoreOldFiles() {
+    for (const Moved& m : moved_) {
+      vcl::AnsiString installed = InstalledFile(systemDir_, m.stem);
+      if (m.hadOld) {
+        MoveFileExA(Backup(m.stem).c_str(), installed.c_str(), MOVEFILE_REPLACE_EXISTING);
+      } else {
+        DeleteFileA(installed.c_str());
+      }
+    }
+  }
+
+  static void PutPortsBack(const std::vector<std::string>& printers) {
+    for (const std::string& name : printers) SetPrinterPort(name, REMOTE_PORT);
+  }
+
+  struct Moved {
+    const char* stem;
+    bool hadOld;  // an old file went to its backup name
+  };
+  vcl::AnsiString folder_;
+  MonitorFiles files_;
+  vcl::AnsiString systemDir_;
+  std::vector<Moved> moved_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
 bool CopyAndAddMonitor(const vcl::AnsiString& folder, const MonitorFiles& files) {
   vcl::AnsiString systemDir = SystemDirectory();
   for (const char* stem : files.copied) {
@@ -233,13 +401,7 @@ bool CopyAndAddMonitor(const vcl::AnsiString& folder, const MonitorFiles& files)
       return false;
     }
   }
-  std::string name = Writable(MONITOR_NAME), environment = Writable(files.environment), dll = Writable(files.dllName);
-  MONITOR_INFO_2A info{name.data(), environment.data(), dll.data()};
-  if (!AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&info))) {
-    Prompts().Notice(vcl::AnsiString::Format("AddMonitor Failed\nCode %d", static_cast<int>(GetLastError())));
-    return false;
-  }
-  return true;
+  return AddFamilyMonitor(files, true);
 }
 
 bool InstallPortMonitor() {
@@ -254,11 +416,19 @@ bool InstallPortMonitor() {
   MonitorPlan plan = PlanMonitorStep(installed, usrVer, insVer, installed && OfferedFilesComplete(folder, files));
   dwDrvVersion = plan.version;
   if (plan.step == MonitorStep::Ask) {
-    if (Prompts().Box("Replace the old driver with newer one ?", "Information", kQuestion) == IDYES) {
-      dwDrvVersion = plan.versionYes;
-      HiddenUninstall();
-    } else {
-      dwDrvVersion = plan.versionNo;
+    // Until a replacement is registered the installed driver is the one in use.
+    dwDrvVersion = plan.versionNo;
+    if (Prompts().Box("Replace the old driver with newer one ?", "Information", kQuestion) != IDYES) return true;
+    MonitorReplacement replacement(folder, files);
+    if (!replacement.Stage()) return false;
+    switch (replacement.Run()) {
+      case MonitorReplacement::Installed:
+        dwDrvVersion = plan.versionYes;
+        return true;
+      case MonitorReplacement::RemovalFailed:
+        return true;  // the old monitor stays and the flow goes on
+      case MonitorReplacement::Failed:
+        return false;
     }
   }
   if (IsMonitorInstalled(MONITOR_NAME) == 1) return true;
@@ -280,7 +450,7 @@ void StoreServerAddress(const vcl::AnsiString& address) {
   reg.CloseKey();
 }
 
-int ResetRemotePorts(int doIt) {
+int ResetRemotePorts(int doIt, std::vector<std::string>* switched) {
   LocalPrinters list = EnumLocalPrinters();
   if (list.status == LocalPrinters::None) return 0;
   if (list.status == LocalPrinters::Failed) {
@@ -295,17 +465,19 @@ int ResetRemotePorts(int doIt) {
     hit = true;
     if (doIt != 1) continue;
     winspool::PrinterHandle printer = OpenPrinterToChange(record.pPrinterName);
-    if (printer) WritePrinterPort(printer.get(), record, FALLBACK_PORT);
+    if (printer && WritePrinterPort(printer.get(), record, FALLBACK_PORT) && switched) {
+      switched->emplace_back(record.pPrinterName ? record.pPrinterName : "");
+    }
   }
   return hit ? 1 : 0;
 }
 
-void HiddenUninstall() {
+void HiddenUninstall(std::vector<std::string>* switched) {
   if (IsMonitorInstalled(MONITOR_NAME) == 0) {
     Prompts().Box(vcl::AnsiString::Format("%s does not exist!\n", MONITOR_NAME), nullptr, kInfo);
     return;
   }
-  if (ResetRemotePorts(0) == 1) ResetRemotePorts(1);
+  if (ResetRemotePorts(0) == 1) ResetRemotePorts(1, switched);
   std::string environment = Writable(CurrentMonitorFiles().environment), name = Writable(MONITOR_NAME);
   if (!DeleteMonitorA(nullptr, environment.data(), name.data())) Prompts().Box("DeleteMonitor Failed !", nullptr, kInfo);
 }

@@ -141,7 +141,9 @@ bool CopyAndAddMonitor(const vcl::AnsiString& folder, const MonitorFiles& files)
 
 // Makes sure the monitor is registered: installs it from the offered folder, or offers to
 // replace an installed one with newer files. Sets dwDrvVersion. False after a copy or
-// registration failure (already reported); true when the flow may go on.
+// registration failure (already reported); true when the flow may go on. A replacement that
+// fails leaves the old monitor, its files, its key's values and the printers' ports as they
+// were; after a removal that fails the old monitor and its version stay.
 bool InstallPortMonitor();
 
 // Offers `address` as "Server Address": a stored text of 8 characters or more is replaced
@@ -150,12 +152,14 @@ void StoreServerAddress(const vcl::AnsiString& address);
 
 // 1 when a local printer uses "Remote Port" exactly, 0 when none does, -1 when the printers
 // cannot be listed ("EnumPrinters Failed!!"). doIt == 1 also switches each such printer to
-// "LPT1:" (a printer that cannot be opened or changed keeps its port).
-int ResetRemotePorts(int doIt);
+// "LPT1:" (a printer that cannot be opened or changed keeps its port); `switched`, when given,
+// collects the names of the printers switched.
+int ResetRemotePorts(int doIt, std::vector<std::string>* switched = nullptr);
 
 // Removes the monitor without asking (the server page's hidden "UnInstall", run before a
-// replacement): printers on "Remote Port" go to "LPT1:", then the monitor is deleted.
-void HiddenUninstall();
+// replacement): printers on "Remote Port" go to "LPT1:" (their names into `switched`, when
+// given), then the monitor is deleted.
+void HiddenUninstall(std::vector<std::string>* switched = nullptr);
 
 // The start page's "Uninstall": asks before switching printers away from "Remote Port",
 // deletes the monitor and reports it. `busy` brackets the work (hourglass). True when the

@@ -210,6 +210,28 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName) {
   return TRUE;
 }
 
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  if (failNow("MoveFileExA")) return FALSE;
+  host::drive::Resolved from, to;
+  if (!resolveArg(existingFileName, from) || !resolveArg(newFileName, to)) return FALSE;
+  struct stat st;
+  if (::lstat(from.host.c_str(), &st) != 0) {
+    return failWith(errno == ENOENT ? missingError(from.host) : win32::errnoToWin32(errno));
+  }
+  if (S_ISDIR(st.st_mode)) return failWith(ERROR_ACCESS_DENIED);
+  std::error_code ec;
+  fs::path dir = to.host.parent_path();
+  if (!fs::is_directory(dir, ec)) return failWith(ERROR_PATH_NOT_FOUND);
+  struct stat tst;
+  if (::lstat(to.host.c_str(), &tst) == 0) {
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return failWith(ERROR_ALREADY_EXISTS);
+    if (S_ISDIR(tst.st_mode) || win32::moduleFileInUse(to.host.string())) return failWith(ERROR_ACCESS_DENIED);
+  }
+  if (::rename(from.host.c_str(), to.host.c_str()) != 0) return failWith(win32::errnoToWin32(errno));
+  syncFolder(dir);
+  return TRUE;
+}
+
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes) {
   (void)securityAttributes;
   if (failNow("CreateDirectoryA")) return FALSE;

@@ -25,6 +25,13 @@ BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfEx
 
 BOOL WINAPI DeleteFileA(LPCSTR fileName);
 
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+
+// Renames a file within its drive (no copy: needs no room). An existing target gives
+// ERROR_ALREADY_EXISTS unless MOVEFILE_REPLACE_EXISTING; a folder, or a loaded module file as
+// the target to replace, gives ERROR_ACCESS_DENIED. Other flags are ignored.
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+
 // The security attributes are ignored. An existing folder or file: ERROR_ALREADY_EXISTS; a
 // missing parent: ERROR_PATH_NOT_FOUND.
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);

@@ -224,20 +224,135 @@ INSTANTIATE_TEST_SUITE_P(BothFamilies, MonitorStepBothFamilies,
                          ::testing::Values(WindowsVersion::WinXP, WindowsVersion::Win98),
                          [](const auto& info) { return std::string(familyName(info.param)); });
 
-TEST_P(MonitorStepBothFamilies, FailedRemovalBeforeAReplacementKeepsTheOldMonitor) {
-  installMonitorWith(ModuleFile::withVersion(30));
-  offer(ModuleFile::withVersion(40));
+// Names in the system directory that a replacement uses for its own copies.
+std::vector<std::string> leftovers(const std::filesystem::path& systemDir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(systemDir)) {
+    std::string name = e.path().filename().string();
+    if (name.find(".dl~") != std::string::npos || name.find(".ol~") != std::string::npos ||
+        name.find(".copy-") != std::string::npos)
+      out.push_back(name);
+  }
+  return out;
+}
+
+std::string storedServerAddress() {
+  vcl::TRegistry reg;
+  reg.RootKey = HKEY_LOCAL_MACHINE;
+  if (!reg.OpenKey(MONITOR_KEY, false)) return "(no key)";
+  return reg.ReadString(SERVER_ADDRESS_VALUE).str();
+}
+
+// An installed monitor of version 30 with its server address and a printer on "Remote Port",
+// newer files of version 40 offered, and Yes to the replacement.
+class ReplacementPc : public LogicTest {
+ protected:
+  void prepare(WindowsVersion version) {
+    startPc(version);
+    installMonitorWith(ModuleFile::withVersion(30));
+    offer(ModuleFile::withVersion(40));
+    ASSERT_EQ(winspool::addPrinter("Shared One", "Shared One", REMOTE_PORT), 0u);
+    {
+      vcl::TRegistry reg;
+      reg.RootKey = HKEY_LOCAL_MACHINE;
+      ASSERT_TRUE(reg.OpenKey(MONITOR_KEY, true));
+      reg.WriteString(SERVER_ADDRESS_VALUE, "192.168.1.20");
+    }
+    companion_ = nt() ? readFile(systemDir() / "zaviui.dll") : "";
+    prompts.answers = {IDYES, IDOK};
+  }
+  // The PC as it was before "Next >".
+  void expectOldMonitor() {
+    EXPECT_TRUE(monitorRegistered());
+    EXPECT_EQ(installedVersion(), 30u);
+    if (nt()) {
+      EXPECT_EQ(readFile(systemDir() / "zaviui.dll"), companion_);
+    }
+    EXPECT_EQ(portOf("Shared One"), REMOTE_PORT);
+    EXPECT_EQ(storedServerAddress(), "192.168.1.20");
+    EXPECT_EQ(leftovers(systemDir()), std::vector<std::string>{});
+    EXPECT_EQ(dwDrvVersion, 30u);  // the driver in use
+    EXPECT_EQ(winspool::openHandleCount(), 0);
+  }
+
+ private:
+  std::string companion_;
+};
+
+class Replacement : public ReplacementPc, public ::testing::WithParamInterface<WindowsVersion> {
+ protected:
+  void SetUp() override { prepare(GetParam()); }
+};
+
+TEST_P(Replacement, DoneLeavesOnlyTheNewFilesBehind) {
+  ASSERT_TRUE(InstallPortMonitor());
+  EXPECT_EQ(prompts.texts(), std::vector<std::string>{kReplace});
+  EXPECT_TRUE(monitorRegistered());
+  EXPECT_EQ(installedVersion(), 40u);
+  if (nt()) {
+    EXPECT_EQ(readFile(systemDir() / "zaviui.dll"), readFile(suiteDir() / "zaviui.dl_"));
+  }
+  EXPECT_EQ(portOf("Shared One"), "LPT1:");
+  EXPECT_EQ(leftovers(systemDir()), std::vector<std::string>{});
+  EXPECT_EQ(dwDrvVersion, 40u);
+}
+
+TEST_P(Replacement, FailedRemovalKeepsTheOldMonitorItsVersionAndThePorts) {
   win32::faults::fail("DeleteMonitorA", ERROR_ACCESS_DENIED);
-  prompts.answers = {IDYES, IDOK};
   EXPECT_TRUE(InstallPortMonitor());
   EXPECT_EQ(prompts.texts(), (std::vector<std::string>{kReplace, "DeleteMonitor Failed !"}));
   EXPECT_EQ(prompts.shown[1].caption, "(none)");
   EXPECT_EQ(prompts.shown[1].flags, 0x40u);
-  EXPECT_EQ(win32::faults::calls("CopyFileA"), 0);
-  EXPECT_TRUE(monitorRegistered());
-  EXPECT_EQ(installedVersion(), 30u);
-  EXPECT_EQ(dwDrvVersion, 40u);  // the answer was Yes
+  expectOldMonitor();
 }
+
+// A step of the replacement that fails, at the n-th call of a function.
+struct ReplaceFailure {
+  const char* name;
+  const char* function;
+  int atXp, atOld;  // the NT family copies and renames two files, the older family one
+  DWORD code;
+  const char* notice;
+};
+
+const ReplaceFailure kReplaceFailures[] = {
+    {"FirstCopy", "CopyFileA", 1, 1, ERROR_ACCESS_DENIED, "Failed to Copy file !"},
+    {"DiskFullOnTheLastCopy", "CopyFileA:write", 2, 1, ERROR_DISK_FULL, "Failed to Copy file !"},
+    {"OldFileToItsBackup", "MoveFileExA", 1, 1, ERROR_ACCESS_DENIED, "Failed to Copy file !"},
+    {"LastFileIntoPlace", "MoveFileExA", 4, 2, ERROR_ACCESS_DENIED, "Failed to Copy file !"},
+    {"Registration", "AddMonitorA", 1, 1, ERROR_ACCESS_DENIED, "AddMonitor Failed\nCode 5"},
+};
+
+void PrintTo(const ReplaceFailure& c, std::ostream* os) { *os << c.name; }
+
+class FailingReplacement : public ReplacementPc,
+                           public ::testing::WithParamInterface<std::tuple<ReplaceFailure, WindowsVersion>> {};
+
+TEST_P(FailingReplacement, LeavesThePcAsItWasAndReportsTheFailure) {
+  const ReplaceFailure& f = std::get<0>(GetParam());
+  prepare(std::get<1>(GetParam()));
+  int at = nt() ? f.atXp : f.atOld, seen = 0;
+  std::string function = f.function;
+  win32::faults::onCall(function, [&, code = f.code] {
+    if (++seen == at) win32::faults::fail(function, code);
+  });
+
+  EXPECT_FALSE(InstallPortMonitor());
+  EXPECT_EQ(prompts.texts(), (std::vector<std::string>{kReplace, f.notice}));
+  EXPECT_TRUE(prompts.shown.size() == 2 && prompts.shown[1].notice);
+  expectOldMonitor();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFamilies, FailingReplacement,
+    ::testing::Combine(::testing::ValuesIn(kReplaceFailures),
+                       ::testing::Values(WindowsVersion::WinXP, WindowsVersion::Win98)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + familyName(std::get<1>(info.param));
+    });
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, Replacement, ::testing::Values(WindowsVersion::WinXP, WindowsVersion::Win98),
+                         [](const auto& info) { return std::string(familyName(info.param)); });
 
 // The family is a comparison of the major version with 4: NT 4.0 goes with Windows 9x, and a
 // later major version than 5 with the NT family.

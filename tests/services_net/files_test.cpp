@@ -193,6 +193,27 @@ TEST_F(DriveTest, LoadedModuleCannotBeReplacedOrDeleted) {
   EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\system32\\zavimon.dll"));
 }
 
+TEST_F(DriveTest, MoveRenamesAndReplacesOnlyWhenAsked) {
+  put("WINDOWS/system32/zavimon.dl~", "new");
+  put("WINDOWS/system32/zavimon.dll", "SIMHOST-MODULE 1\n");
+  EXPECT_FALSE(MoveFileExA("C:\\WINDOWS\\system32\\zavimon.dl~", "C:\\WINDOWS\\system32\\zavimon.dll", 0));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_FALSE(MoveFileExA("C:\\WINDOWS\\system32\\nothing", "C:\\WINDOWS\\system32\\x", 0));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(MoveFileExA("C:\\WINDOWS\\system32\\zavimon.dl~", "C:\\missing\\zavimon.dll", 0));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  HMODULE m = LoadLibraryA("C:\\WINDOWS\\system32\\zavimon.dll");
+  ASSERT_NE(m, nullptr);
+  EXPECT_FALSE(MoveFileExA("C:\\WINDOWS\\system32\\zavimon.dl~", "C:\\WINDOWS\\system32\\zavimon.dll",
+                           MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  ASSERT_TRUE(FreeLibrary(m));
+  EXPECT_TRUE(MoveFileExA("C:\\WINDOWS\\system32\\zavimon.dl~", "C:\\WINDOWS\\system32\\zavimon.dll",
+                          MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(read("WINDOWS/system32/zavimon.dll"), "new");
+  EXPECT_FALSE(fs::exists(drive() / "WINDOWS/system32/zavimon.dl~"));
+}
+
 TEST_F(DriveTest, DirectoriesAndDeletes) {
   EXPECT_TRUE(CreateDirectoryA("C:\\New", nullptr));
   EXPECT_FALSE(CreateDirectoryA("C:\\new", nullptr));
