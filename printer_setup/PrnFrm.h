@@ -29,3 +29,11 @@ class TPrnForm : public vcl::TForm {
 };
 
 extern TPrnForm* PrnForm;
+
+// Adds a row per local printer to PrnForm's list, in the spooler's order (the caller empties
+// it first), marks the rows on "Remote Port" and focuses and selects the row of the printer the
+// printer page names. A list that cannot be read is reported ("EnumPrinters Failed!!").
+void FillPrinterList();
+
+// The row picture of a printer on `port`: 1 on exactly "Remote Port", else 0.
+int PrinterRowImage(const char* port);
