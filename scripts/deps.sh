@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build and the tests need are installed.
+# Makes sure the Debian packages that running the programs (`run`) or building and running
+# the tests and benchmarks as well (`test`, the default) need are installed.
 # As root it installs what is missing; otherwise it prints the exact apt-get line and fails.
+# Usage: scripts/deps.sh [run|test]
 set -euo pipefail
 
 SIMHOST_PACKAGES=(
   cmake make g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev libgif-dev libcairo2-dev
   qt6-base-dev fonts-dejavu-core
-  poppler-utils iproute2
 )
+case "${1:-test}" in
+  run) ;;
+  test) SIMHOST_PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils iproute2) ;;
+  *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${SIMHOST_PACKAGES[@]}"; do

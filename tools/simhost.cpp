@@ -29,6 +29,12 @@ void printHelp(std::ostream& out) {
   out << "\nExit status: 0 success, 1 failure, 2 bad usage.\n";
 }
 
+// The one-line usage that a bad command line gets, on `err`.
+int badUsage(std::ostream& err, const std::string& problem) {
+  err << "simhost: " << problem << "\nusage: simhost [--root DIR] COMMAND [ARGS...] (simhost --help lists the commands)\n";
+  return 2;
+}
+
 }  // namespace
 
 bool Args::flag(const std::string& name) {
@@ -77,10 +83,7 @@ int runSimhost(const std::vector<std::string>& argvIn, std::ostream& out, std::o
     if (argv[i] == "--root" || argv[i].compare(0, 7, "--root=") == 0) {
       std::string dir;
       if (argv[i] == "--root") {
-        if (i + 1 >= argv.size()) {
-          err << "simhost: --root needs a folder\n";
-          return 2;
-        }
+        if (i + 1 >= argv.size()) return badUsage(err, "--root needs a folder");
         dir = argv[i + 1];
         argv.erase(argv.begin() + static_cast<std::ptrdiff_t>(i), argv.begin() + static_cast<std::ptrdiff_t>(i) + 2);
       } else {
@@ -114,10 +117,7 @@ int runSimhost(const std::vector<std::string>& argvIn, std::ostream& out, std::o
       used = n;
     }
   }
-  if (!found) {
-    err << "simhost: unknown command '" << argv[0] << "' (simhost --help lists them)\n";
-    return 2;
-  }
+  if (!found) return badUsage(err, "unknown command '" + argv[0] + "'");
   Args args(std::vector<std::string>(argv.begin() + static_cast<std::ptrdiff_t>(used), argv.end()));
   if (args.flag("--help")) {
     out << "usage: simhost " << found->name << " " << found->usage << "\n  " << found->summary << "\n";

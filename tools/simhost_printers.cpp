@@ -43,7 +43,9 @@ int cmdMonitors(Args& args, std::ostream& out, std::ostream&) {
 
 int cmdJobs(Args& args, std::ostream& out, std::ostream&) {
   args.rest(0, 0);
-  for (const winspool::Job& j : winspool::jobs()) {
+  const std::vector<winspool::Job> jobs = winspool::jobs();
+  if (jobs.empty()) out << "no print jobs\n";
+  for (const winspool::Job& j : jobs) {
     out << j.id << "\t" << j.printer << "\t" << j.port << "\t" << j.document << "\t" << j.status << "\t" << j.pages
         << " page(s)\t" << j.bytes << " bytes";
     if (!j.serverAddress.empty()) out << "\tserver " << j.serverAddress;

@@ -60,6 +60,8 @@ struct DamagedCase {
   const char* owner;    // the component's first line, or "" for a property of the form
   const char* property;
 };
+// Names the case in gtest's messages.
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.file; }
 
 class DamagedPictureInAForm : public simhost::testing::AppTest,
                               public ::testing::WithParamInterface<DamagedCase> {};

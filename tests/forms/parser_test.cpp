@@ -135,6 +135,8 @@ struct BadCase {
   int line;
   const char* message;  // a part of the message after "<file>:<line>: "
 };
+// Names the case in gtest's messages.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class FormParserErrors : public ::testing::TestWithParam<BadCase> {};
 

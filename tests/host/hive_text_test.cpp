@@ -95,6 +95,8 @@ struct BadText {
   int line;
   const char* problem;
 };
+// Names the case in gtest's messages.
+void PrintTo(const BadText& c, std::ostream* os) { *os << "line " << c.line << ": " << c.problem; }
 
 class RegTextErrors : public ::testing::TestWithParam<BadText> {};
 

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/clock.h"
 #include "host/drive.h"
@@ -81,7 +84,22 @@ TEST_F(SimhostCliTest, HelpNamesEveryCommand) {
                         "ras connections", "routes", "adapters", "processes"})
     EXPECT_NE(r.out.find(c), std::string::npos) << c;
   EXPECT_EQ(simhost({}).status, 2);
-  EXPECT_EQ(simhost({"frobnicate"}).status, 2);
+  // A bad command line names its fault, then the usage, and exits with 2.
+  for (const auto& [args, says] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"frobnicate"}, "simhost: unknown command 'frobnicate'\nusage: simhost"},
+           {{"jobs", "--root"}, "simhost: --root needs a folder\nusage: simhost"},
+           {{"jobs", "--all"}, "simhost jobs: unknown option --all\nusage: simhost jobs"},
+           {{"printers", "add"}, "simhost printers add: too few arguments\nusage: simhost printers add NAME"}}) {
+    r = simhost(args);
+    EXPECT_EQ(r.status, 2) << says;
+    EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
+  }
+}
+
+TEST_F(SimhostCliTest, EmptySpoolSaysThereAreNoJobs) {
+  CliRun r = simhost({"jobs"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "no print jobs\n");
 }
 
 TEST_F(SimhostCliTest, InitShowAndForce) {

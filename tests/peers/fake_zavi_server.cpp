@@ -43,8 +43,8 @@ struct Options {
   std::string portFile;
 };
 
-void usage() {
-  std::fprintf(stderr,
+void usage(std::FILE* to) {
+  std::fprintf(to,
                "usage: fake_zavi_server [options]\n"
                "  --port N          UDP port to listen on (default 9999; 0 picks a free one)\n"
                "  --bind ADDR       local address to bind (default 0.0.0.0)\n"
@@ -63,11 +63,16 @@ void usage() {
                "  --verbose         report on stderr what is received and sent\n");
 }
 
+// False on a bad command line, after saying on stderr which word is wrong.
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    auto bad = [&](const char* why) {
+      std::fprintf(stderr, "fake_zavi_server: %s: %s\n", a.c_str(), why);
+      return false;
+    };
     auto value = [&](const char*& out) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc) return bad("needs a value");
       out = argv[++i];
       return true;
     };
@@ -77,7 +82,7 @@ bool parse(int argc, char** argv, Options& o) {
       char* end = nullptr;
       errno = 0;
       const long n = std::strtol(v, &end, 0);
-      if (errno || end == v || *end || n < min || n > max) return false;
+      if (errno || end == v || *end || n < min || n > max) return bad("not a number in range");
       out = n;
       return true;
     };
@@ -94,7 +99,7 @@ bool parse(int argc, char** argv, Options& o) {
       char* end = nullptr;
       errno = 0;
       o.modelCode = std::strtoul(v, &end, 0);
-      if (errno || end == v || *end || o.modelCode > 0xFFFFFFFFul) return false;
+      if (errno || end == v || *end || o.modelCode > 0xFFFFFFFFul) return bad("not a 32-bit number");
     } else if (a == "--printer") {
       if (!value(v)) return false;
       o.printer = v;
@@ -123,7 +128,7 @@ bool parse(int argc, char** argv, Options& o) {
     } else if (a == "--verbose") {
       o.verbose = true;
     } else {
-      return false;
+      return bad("unknown option");
     }
   }
   return true;
@@ -152,9 +157,15 @@ bool isRequest(const unsigned char* d, ssize_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      usage(stdout);
+      return 0;
+    }
+  }
   Options o;
   if (!parse(argc, argv, o)) {
-    usage();
+    usage(stderr);
     return 2;
   }
   const int s = socket(AF_INET, SOCK_DGRAM, 0);

@@ -3,6 +3,7 @@
 #include "printer_setup/discovery.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,3 +174,72 @@ TEST(FakeServer, NoReplyMode) {
   EXPECT_EQ(DatagramAction::Flush, classifyDatagram(d.data(), full));
   EXPECT_FALSE(r.receive(d, full, from, 200));
 }
+
+namespace {
+
+struct ServerRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the server with `args` to its end, its two outputs kept apart.
+ServerRun runServer(std::vector<std::string> args) {
+  ServerRun r;
+  char dir[] = "/tmp/pravon_fake_XXXXXX";
+  if (!mkdtemp(dir)) return r;
+  const std::string out = std::string(dir) + "/out", err = std::string(dir) + "/err";
+  args.insert(args.begin(), FAKE_ZAVI_SERVER);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, FAKE_ZAVI_SERVER, &files, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&files);
+  r.out = slurp(out);
+  r.err = slurp(err);
+  unlink(out.c_str());
+  unlink(err.c_str());
+  rmdir(dir);
+  return r;
+}
+
+TEST(FakeServer, HelpPrintsTheUsageAndSucceeds) {
+  const ServerRun r = runServer({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: fake_zavi_server", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("--model-code"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(FakeServer, BadArgumentsNameTheWordAndPrintTheUsage) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--frobnicate"}, "--frobnicate: unknown option"},
+      {{"--port", "70000"}, "--port: not a number in range"},
+      {{"--model-code", "x"}, "--model-code: not a 32-bit number"},
+      {{"--printer"}, "--printer: needs a value"},
+  };
+  for (const auto& c : cases) {
+    const ServerRun r = runServer(c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_EQ(r.err.rfind(std::string("fake_zavi_server: ") + c.says + "\nusage: fake_zavi_server", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+}  // namespace

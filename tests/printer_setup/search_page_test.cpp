@@ -73,6 +73,8 @@ struct ChoiceCase {
   const char* name;
   std::vector<Step> steps;
 };
+// Names the case in gtest's messages.
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class SearchChoice : public SearchPage, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -116,6 +118,8 @@ struct MarkCase {
   std::string server;
   bool red;
 };
+// Names the case in gtest's messages.
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 class SubnetMark : public SearchPage, public ::testing::WithParamInterface<MarkCase> {};
 

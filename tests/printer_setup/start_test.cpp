@@ -87,6 +87,8 @@ struct PanelCase {
   std::string version_text;
   std::string ip;
 };
+// Names the case in gtest's messages.
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 
 class StartPanel : public StartTest, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -144,6 +146,8 @@ struct Route {
   const char* name;
   std::vector<std::pair<const char*, const char*>> clicks;  // form, control
 };
+// Names the case in gtest's messages.
+void PrintTo(const Route& c, std::ostream* os) { *os << c.name; }
 
 class EndsTheProgram : public StartTest, public ::testing::WithParamInterface<Route> {};
 
@@ -185,6 +189,8 @@ struct DeepCancel {
   const char* page;  // the page whose "Cancel" is clicked
   const char* cancel;
 };
+// Names the case in gtest's messages.
+void PrintTo(const DeepCancel& c, std::ostream* os) { *os << c.name; }
 
 class DeepCancelEndsTheProgram : public StartTest, public ::testing::WithParamInterface<DeepCancel> {};
 
@@ -258,6 +264,8 @@ struct SetUpFailure {
   DWORD code;
   const char* text;
 };
+// Names the case in gtest's messages.
+void PrintTo(const SetUpFailure& c, std::ostream* os) { *os << c.name; }
 
 class DiscoverySetUp : public StartTest, public ::testing::WithParamInterface<SetUpFailure> {};
 

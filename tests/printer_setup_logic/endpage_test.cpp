@@ -38,8 +38,12 @@ TEST_P(DefaultPrinter, BecomesTheDefaultTheFamilysWay) {
   }
 }
 
-TEST_P(DefaultPrinter, OlderFamilyFailuresAreReportedAndChangeNothing) {
-  if (nt()) GTEST_SKIP() << "the NT family reports nothing";
+// Cases that belong to one family run on that family only.
+class DefaultPrinterOlderFamily : public DefaultPrinter {};
+class DefaultPrinterNtFamily : public DefaultPrinter {};
+
+TEST_P(DefaultPrinterOlderFamily, FailuresAreReportedAndChangeNothing) {
+  ASSERT_FALSE(nt());
   struct Row {
     const char* function;
     int failOnCall;
@@ -66,14 +70,18 @@ TEST_P(DefaultPrinter, OlderFamilyFailuresAreReportedAndChangeNothing) {
   }
 }
 
-TEST_P(DefaultPrinter, NtFamilyPassesEvenAnEmptyName) {
-  if (!nt()) GTEST_SKIP() << "NT family only";
+TEST_P(DefaultPrinterNtFamily, PassesEvenAnEmptyName) {
+  ASSERT_TRUE(nt());
   MakeDefaultPrinter("");
   EXPECT_EQ(win32::faults::calls("SetDefaultPrinterA"), 1);
   EXPECT_TRUE(prompts.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, DefaultPrinter, ::testing::Values(WindowsVersion::WinXP, WindowsVersion::Win98),
+                         [](const auto& info) { return std::string(familyName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(OlderFamily, DefaultPrinterOlderFamily, ::testing::Values(WindowsVersion::Win98),
+                         [](const auto& info) { return std::string(familyName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(NtFamily, DefaultPrinterNtFamily, ::testing::Values(WindowsVersion::WinXP),
                          [](const auto& info) { return std::string(familyName(info.param)); });
 
 TEST(TestPagePrinter, EntryPerFamily) {

@@ -180,6 +180,8 @@ struct FailCase {
   DWORD code;
   bool jobMayExist;  // the job was started before the failure
 };
+// Names the case in gtest's messages.
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.call; }
 
 class PrintFailureTest : public ReportTest, public ::testing::WithParamInterface<FailCase> {};
 
@@ -291,6 +293,8 @@ TEST_F(ReportTest, PrintSetupOkChoosesThePrinterThatThenPrints) {
 struct CancelCase {
   const char* how;
 };
+// Names the case in gtest's messages.
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.how; }
 
 class PrintSetupCancelTest : public ReportTest, public ::testing::WithParamInterface<CancelCase> {};
 

@@ -40,6 +40,8 @@ struct OptionCase {
   const char* options;
   std::vector<std::string> bands;
 };
+// Names the case in gtest's messages.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.options; }
 
 class ReportOptionsTest : public ReportTest, public ::testing::WithParamInterface<OptionCase> {};
 
@@ -107,6 +109,8 @@ struct BadReport {
   const char* to;
   const char* message;
 };
+// Names the case in gtest's messages.
+void PrintTo(const BadReport& c, std::ostream* os) { *os << c.what; }
 
 class BadReportTest : public ReportTest, public ::testing::WithParamInterface<BadReport> {};
 

@@ -359,6 +359,8 @@ struct AccessCase {
   bool withDefaults;
   BOOL expected;
 };
+// Names the case in gtest's messages.
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << host::windowsVersionName(c.version) << (c.withDefaults ? " with defaults" : ""); }
 
 class SpoolerAccessTest : public ::testing::TestWithParam<AccessCase> {};
 

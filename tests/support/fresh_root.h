@@ -14,6 +14,11 @@
 #include "host/root.h"
 #include "win32/faults.h"
 
+namespace host {
+// Names a Windows version in gtest's messages.
+inline void PrintTo(WindowsVersion version, std::ostream* os) { *os << windowsVersionName(version); }
+}  // namespace host
+
 namespace simhost::testing {
 
 // Makes a unique empty temp folder (removed by the caller).

@@ -119,6 +119,8 @@ struct BadCase {
   int line;
   const char* message;
 };
+// Names the case in gtest's messages.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class LoadErrors : public VclTest, public ::testing::WithParamInterface<BadCase> {};
 
