@@ -253,6 +253,71 @@ TEST_F(QtFormsTest, TerminateInsideAMessageBoxOnAModalPageEndsEveryWindowButTheM
   EXPECT_FALSE(windowOf(page)->isVisible());
 }
 
+// A page below a modal dialog that focuses one of its controls (a timer tick of a list page)
+// changes its own focused control only: the dialog keeps the activation and the keyboard.
+TEST_F(QtFormsTest, FocusingAControlOfAPageBelowADialogLeavesTheKeyboardWithTheDialog) {
+  vcl::TForm* page = makeForm(R"(object ListPage: TForm
+  Width = 300
+  Height = 200
+  BorderStyle = bsDialog
+  Caption = 'List page'
+  object ListView: TListView
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 100
+    TabOrder = 1
+    ViewStyle = vsReport
+  end
+  object BtnSet: TButton
+    Left = 8
+    Top = 120
+    Width = 75
+    Height = 25
+    Caption = 'Next >'
+    TabOrder = 0
+  end
+end
+)");
+  vcl::TForm* dialog = makeForm(R"(object AddressDialog: TForm
+  Width = 260
+  Height = 120
+  BorderIcons = []
+  BorderStyle = bsDialog
+  Caption = 'Address'
+  object EdIP: TEdit
+    Left = 8
+    Top = 8
+    Width = 140
+    Height = 21
+    TabOrder = 0
+  end
+end
+)");
+  showAndExpose(page);
+  auto* list = static_cast<vcl::TWinControl*>(page->FindComponent("ListView"));
+  auto* edit = static_cast<vcl::TWinControl*>(dialog->FindComponent("EdIP"));
+  ASSERT_TRUE(list && edit);
+  QWidget* activeDuring = nullptr;
+  QWidget* focusDuring = nullptr;
+  std::string pageFocusDuring;
+  after(1000, [&] {
+    list->SetFocus();  // what the page's tick does
+    qt_->processEvents();
+    after(200, [&] {
+      qt_->processEvents();
+      activeDuring = QApplication::activeWindow();
+      focusDuring = QApplication::focusWidget();
+      pageFocusDuring = page->ActiveControl ? page->ActiveControl->GetName().str() : "";
+      dialog->ModalResult = vcl::mrOk;
+    });
+  });
+  EXPECT_EQ(dialog->ShowModal(), vcl::mrOk);
+  EXPECT_EQ(activeDuring, windowOf(dialog)) << "the dialog stays the active window";
+  EXPECT_EQ(focusDuring, qt_->widget(edit->ElementId())) << "the keyboard stays in the dialog's edit";
+  EXPECT_EQ(pageFocusDuring, "ListView") << "the page's own focused control moved";
+}
+
 TEST_F(QtFormsTest, AnimatedGifChangesThePictureOnScreenByOurTimers) {
   vcl::TForm* f = makeForm(R"(object FormStatus: TForm
   Width = 200
