@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "win32/kernel32.h"
+#include "win32/version.h"
+
 namespace vcl {
 namespace {
 
@@ -109,5 +112,38 @@ int CompareText(const AnsiString& a, const AnsiString& b) {
 }
 
 bool SameText(const AnsiString& a, const AnsiString& b) { return CompareText(a, b) == 0; }
+
+AnsiString SysErrorMessage(std::uint32_t code) {
+  switch (code) {
+    case ERROR_SUCCESS: return "The operation completed successfully.";
+    case ERROR_INVALID_FUNCTION: return "Incorrect function.";
+    case ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.";
+    case ERROR_PATH_NOT_FOUND: return "The system cannot find the path specified.";
+    case ERROR_ACCESS_DENIED: return "Access is denied.";
+    case ERROR_INVALID_HANDLE: return "The handle is invalid.";
+    case ERROR_NOT_ENOUGH_MEMORY: return "Not enough storage is available to process this command.";
+    case ERROR_BAD_FORMAT: return "An attempt was made to load a program with an incorrect format.";
+    case ERROR_INVALID_DATA: return "The data is invalid.";
+    case ERROR_OUTOFMEMORY: return "Not enough storage is available to complete this operation.";
+    case ERROR_SHARING_VIOLATION:
+      return "The process cannot access the file because it is being used by another process.";
+    case ERROR_NOT_SUPPORTED: return "The request is not supported.";
+    case ERROR_INVALID_PARAMETER: return "The parameter is incorrect.";
+    case ERROR_INSUFFICIENT_BUFFER: return "The data area passed to a system call is too small.";
+    case ERROR_MOD_NOT_FOUND: return "The specified module could not be found.";
+    case ERROR_PROC_NOT_FOUND: return "The specified procedure could not be found.";
+    case ERROR_RESOURCE_DATA_NOT_FOUND: return "The specified image file did not contain a resource section.";
+    case ERROR_RESOURCE_TYPE_NOT_FOUND: return "The specified resource type cannot be found in the image file.";
+    default: return AnsiString();
+  }
+}
+
+void RaiseLastOSError() {
+  const DWORD code = GetLastError();
+  if (code == 0) throw EOSError("A Win32 API function failed", 0);
+  throw EOSError(AnsiString::Format("Win32 Error.  Code: %u.\n%s", static_cast<unsigned>(code),
+                                    SysErrorMessage(code).c_str()),
+                 code);
+}
 
 }  // namespace vcl

@@ -96,4 +96,10 @@ class EFormError : public Exception { using Exception::Exception; };  // bad for
 class EInvalidGraphic : public Exception { using Exception::Exception; };  // bad picture data
 class EOutOfResources : public Exception { using Exception::Exception; };
 
+// The system's text for an error code ("" when it has none), as the library's SysErrorMessage.
+AnsiString SysErrorMessage(std::uint32_t code);
+// Raises EOSError for the calling thread's last error: "Win32 Error.  Code: %d.\n%s" with the
+// system's text, or "A Win32 API function failed" when the last error is 0.
+[[noreturn]] void RaiseLastOSError();
+
 }  // namespace vcl
