@@ -19,6 +19,7 @@ class RasBlock {
   // A new zero-filled block of `size` bytes (the previous one is released).
   void Reset(std::size_t size);
   void Release();
+  void Swap(RasBlock& other) { data_.swap(other.data_); }
   bool Empty() const { return data_.empty(); }
   std::size_t Size() const { return data_.size(); }
   DWORD Size32() const { return static_cast<DWORD>(data_.size()); }
