@@ -117,29 +117,43 @@ class Lan {
   fs::path dir_;
 };
 
-class NetworkTest : public PravonTest {};
+const std::vector<Server> kServers = {
+    {"s1", "10.77.0.11", "", "0x00010000", ""},
+    {"s2", "10.77.0.12", "Epson LQ-300", "0x00020000", ""},
+    {"s3", "10.77.0.13", "HP DeskJet 840C", "0x00030000", "KR500"},
+};
+
+class NetworkTest : public PravonTest {
+ protected:
+  // The LAN with the three servers, and the wizard's start page on the PC's namespace. False
+  // (with `why`) when this machine cannot make the LAN.
+  bool startOnLan(Lan& lan, std::string& why) {
+    if (!lan.build(kServers, why)) return false;
+    if (!lan.startServers(kServers, why)) {
+      ADD_FAILURE() << why;
+      return false;
+    }
+    host::iniSet("winsock", "RedirectSends", "");  // the broadcasts go onto the LAN
+    setAdapters({{"10.77.0.1", "255.255.255.0"}});
+    const std::string pcNamespace = "/run/netns/" + lan.name("pc");
+    startWizard([pcNamespace] {
+      // The UI thread, and so the socket and the receive thread it makes, live on the PC's LAN.
+      const int fd = ::open(pcNamespace.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) throw std::runtime_error("cannot enter " + pcNamespace);
+      ::close(fd);
+    });
+    EXPECT_TRUE(shown("MainForm")) << app().failure();
+    return true;
+  }
+};
 
 TEST_F(NetworkTest, SearchPageFilesEveryServerOnTheLanFromRealBroadcasts) {
-  const std::vector<Server> servers = {
-      {"s1", "10.77.0.11", "", "0x00010000", ""},
-      {"s2", "10.77.0.12", "Epson LQ-300", "0x00020000", ""},
-      {"s3", "10.77.0.13", "HP DeskJet 840C", "0x00030000", "KR500"},
-  };
   Lan lan;
   std::string why;
-  if (!lan.build(servers, why)) GTEST_SKIP() << "network test skipped: " << why;
-  ASSERT_TRUE(lan.startServers(servers, why)) << why;
-
-  host::iniSet("winsock", "RedirectSends", "");  // the broadcasts go onto the LAN
-  setAdapters({{"10.77.0.1", "255.255.255.0"}});
-  const std::string pcNamespace = "/run/netns/" + lan.name("pc");
-  startWizard([pcNamespace] {
-    // The UI thread, and so the socket and the receive thread it makes, live on the PC's LAN.
-    const int fd = ::open(pcNamespace.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) throw std::runtime_error("cannot enter " + pcNamespace);
-    ::close(fd);
-  });
-  ASSERT_TRUE(shown("MainForm")) << app().failure();
+  if (!startOnLan(lan, why)) {
+    if (!HasFailure()) GTEST_SKIP() << "network test skipped: " << why;
+    return;
+  }
   click("MainForm", "BtnNext");
   ASSERT_TRUE(waitForServers(3)) << "filed: " << filedServers().size();
 
@@ -152,6 +166,43 @@ TEST_F(NetworkTest, SearchPageFilesEveryServerOnTheLanFromRealBroadcasts) {
   EXPECT_NE(caption("ZaviWizard", "LblPrinter"), "");
   EXPECT_EQ(caption("ZaviWizard", "LblProduct"), shownIP == "10.77.0.12" ? "KR310" : "KR500");
   EXPECT_FALSE(visible("ZaviWizard", "SB_ERROR"));
+  click("ZaviWizard", "Button1");
+  EXPECT_TRUE(wizardEnded());
+}
+
+TEST_F(NetworkTest, ServerListShowsEveryServerPrintersFirstAndRefreshAsksTheLanAgain) {
+  Lan lan;
+  std::string why;
+  if (!startOnLan(lan, why)) {
+    if (!HasFailure()) GTEST_SKIP() << "network test skipped: " << why;
+    return;
+  }
+  click("MainForm", "BtnNext");
+  ASSERT_TRUE(waitForServers(3)) << "filed: " << filedServers().size();
+  click("ZaviWizard", "BtnMore");
+  ui.runFor(1000);
+  auto addresses = [this] {
+    std::vector<std::string> out;
+    for (const std::string& row : ui.list(ui.control("BrowZaviForm", "ListView"), "Rows")) {
+      const std::size_t a = row.find('\t', row.find('\t') + 1) + 1;
+      out.push_back(row.substr(a, row.find('\t', a) - a));
+    }
+    return out;
+  };
+  std::vector<std::string> rows = addresses();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2], "10.77.0.11") << "the server without a printer comes last";
+  EXPECT_EQ(caption("BrowZaviForm", "LblZAVI"), "3");
+
+  click("BrowZaviForm", "BtnBrowse");
+  EXPECT_TRUE(addresses().empty());
+  ASSERT_TRUE(waitForServers(3)) << "the servers answer the new request: " << filedServers().size();
+  ui.runFor(1000);
+  EXPECT_EQ(addresses().size(), 3u);
+  // Nothing was on display on the search page: the first server to answer keeps the focus.
+  const std::string first = filedServers().at(0);
+  click("BrowZaviForm", "BtnSet");
+  EXPECT_EQ(caption("ZaviWizard", "LblIP"), first);
   click("ZaviWizard", "Button1");
   EXPECT_TRUE(wizardEnded());
 }
