@@ -125,37 +125,32 @@ const std::vector<Server> kServers = {
 
 class NetworkTest : public PravonTest {
  protected:
-  // The LAN with the three servers, and the wizard's start page on the PC's namespace. False
-  // (with `why`) when this machine cannot make the LAN.
-  bool startOnLan(Lan& lan, std::string& why) {
-    if (!lan.build(kServers, why)) return false;
-    if (!lan.startServers(kServers, why)) {
-      ADD_FAILURE() << why;
-      return false;
-    }
+  // The LAN with the three servers, the wizard on the PC's namespace, and the search page
+  // once every server has been filed. Skips the test when this machine cannot make the LAN.
+  void searchOnLan() {
+    std::string why;
+    if (!lan_.build(kServers, why)) GTEST_SKIP() << "network test skipped: " << why;
+    ASSERT_TRUE(lan_.startServers(kServers, why)) << why;
     host::iniSet("winsock", "RedirectSends", "");  // the broadcasts go onto the LAN
     setAdapters({{"10.77.0.1", "255.255.255.0"}});
-    const std::string pcNamespace = "/run/netns/" + lan.name("pc");
+    const std::string pcNamespace = "/run/netns/" + lan_.name("pc");
     startWizard([pcNamespace] {
       // The UI thread, and so the socket and the receive thread it makes, live on the PC's LAN.
       const int fd = ::open(pcNamespace.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) throw std::runtime_error("cannot enter " + pcNamespace);
       ::close(fd);
     });
-    EXPECT_TRUE(shown("MainForm")) << app().failure();
-    return true;
+    ASSERT_TRUE(shown("MainForm")) << app().failure();
+    click("MainForm", "BtnNext");
+    ASSERT_TRUE(waitForServers(3)) << "filed: " << filedServers().size();
   }
+
+  Lan lan_;
 };
 
 TEST_F(NetworkTest, SearchPageFilesEveryServerOnTheLanFromRealBroadcasts) {
-  Lan lan;
-  std::string why;
-  if (!startOnLan(lan, why)) {
-    if (!HasFailure()) GTEST_SKIP() << "network test skipped: " << why;
-    return;
-  }
-  click("MainForm", "BtnNext");
-  ASSERT_TRUE(waitForServers(3)) << "filed: " << filedServers().size();
+  searchOnLan();
+  if (IsSkipped() || HasFatalFailure()) return;
 
   std::vector<std::string> filed = filedServers();
   std::sort(filed.begin(), filed.end());
@@ -171,14 +166,8 @@ TEST_F(NetworkTest, SearchPageFilesEveryServerOnTheLanFromRealBroadcasts) {
 }
 
 TEST_F(NetworkTest, ServerListShowsEveryServerPrintersFirstAndRefreshAsksTheLanAgain) {
-  Lan lan;
-  std::string why;
-  if (!startOnLan(lan, why)) {
-    if (!HasFailure()) GTEST_SKIP() << "network test skipped: " << why;
-    return;
-  }
-  click("MainForm", "BtnNext");
-  ASSERT_TRUE(waitForServers(3)) << "filed: " << filedServers().size();
+  searchOnLan();
+  if (IsSkipped() || HasFatalFailure()) return;
   click("ZaviWizard", "BtnMore");
   ui.runFor(1000);
   auto addresses = [this] {

@@ -317,6 +317,34 @@ TEST_F(ServerList, TypedAddressLeadsOnFromTheSearchPage) {
   EXPECT_EQ(storedServer(), "127.0.0.90");
 }
 
+// After a typed address, the list again and "< Back": the search page's timer runs again and
+// its next tick replaces the typed address with the first server found, or with not-found.
+class BackAfterManual : public ServerList, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BackAfterManual, TheSearchResumes) {
+  const bool serverFound = GetParam();
+  openList();
+  openDialog();
+  ui.typeText(ui.control(kDialog, "EdIP"), "127.0.0.98");
+  click(kDialog, "BtnOK");
+  ASSERT_EQ(caption("ZaviWizard", "LblProduct"), "Manual IP Address");
+  click("ZaviWizard", "BtnMore");
+  if (serverFound) fileServer("127.0.0.99", "");
+  click(kList, "BtnBack");
+  tick();
+  if (serverFound) {
+    EXPECT_EQ(shownIP(), "127.0.0.99");
+    EXPECT_EQ(caption("ZaviWizard", "LblProduct"), "KR300");
+    EXPECT_TRUE(enabled("ZaviWizard", "BtnNext"));
+  } else {
+    EXPECT_TRUE(visible("ZaviWizard", "PanelNotFound"));
+    EXPECT_FALSE(enabled("ZaviWizard", "BtnNext"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackAfterManual, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "ServerFound" : "EmptyTable"; });
+
 TEST_F(ServerList, TypedAddressOutsideEveryLocalSubnetIsRed) {
   setAdapters({{"192.168.1.10", "255.255.255.0"}});
   openList();
