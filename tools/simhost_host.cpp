@@ -257,6 +257,8 @@ int cmdRegSet(Args& args, std::ostream&, std::ostream&) {
     }
     default: data = host::reg::szData(w[2]); break;
   }
+  for (const std::string& problem : {host::reg::keyPathProblem(k.path), host::reg::valueNameProblem(name)})
+    if (!problem.empty()) throw std::runtime_error("cannot set the value: " + problem);
   host::reg::hive(k.root)->modify([&](Key& tree) {
     tree.createPath(k.path).set(name, type, data);
     return true;

@@ -117,6 +117,7 @@ class Parser {
     }
     s.path.insert(s.path.end(), parts.begin() + 1, parts.end());
     if (s.remove && s.path.empty()) fail("a root key cannot be deleted");
+    if (std::string problem = keyPathProblem(s.path); !problem.empty()) fail(problem);
     return s;
   }
 
@@ -147,6 +148,7 @@ class Parser {
       i = 1;
     } else {
       e.value.name = quoted(t, i, "value name");
+      if (std::string problem = valueNameProblem(e.value.name); !problem.empty()) fail(problem);
     }
     while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
     if (i >= t.size() || t[i] != '=') fail("expected '=' after the value name");
@@ -295,20 +297,47 @@ void writeValue(std::string& out, const Value& v) {
   out += line + "\n";
 }
 
-void checkStorable(const std::string& name, const char* what) {
-  if (!storableName(name))
-    throw std::invalid_argument(std::string("a registry ") + what + " name cannot hold a line break or a zero: the hive is left unchanged");
+[[noreturn]] void refuseTree(const std::string& problem) {
+  throw std::invalid_argument("registry: " + problem + ": the hive is left unchanged");
 }
 
-void writeKey(std::string& out, const Key& k, const std::string& path, bool isRoot) {
-  if (!isRoot) checkStorable(k.name, "key");
-  for (const Value& v : k.values) checkStorable(v.name, "value");
-  if (!isRoot || !k.values.empty()) {
-    out += "[" + path + "]\n";
-    for (const Value& v : k.values) writeValue(out, v);
-    out += "\n";
+// Writes every key depth-first in insertion order, with a stack of its own rather than
+// recursion, so that no tree can exhaust the call stack; a key deeper or named otherwise than
+// the registry allows is refused.
+void writeTree(std::string& out, const Key& hiveRoot, const std::string& rootPath) {
+  struct Frame {
+    const Key* key;
+    std::size_t next;        // the next subkey to visit
+    std::size_t pathLength;  // the length of this key's path in `path`
+  };
+  std::string path = rootPath;
+  std::vector<Frame> stack;
+  auto enter = [&](const Key& k, bool isRoot) {
+    if (!isRoot) {
+      if (stack.size() > kMaxKeyDepth) refuseTree(keyPathProblem(std::vector<std::string>(stack.size())));
+      if (!storableName(k.name) || k.name.size() > kMaxKeyNameLength) refuseTree(keyPathProblem({k.name}));
+      path += "\\" + k.name;
+    }
+    for (const Value& v : k.values)
+      if (std::string problem = valueNameProblem(v.name); !problem.empty()) refuseTree(problem);
+    if (!isRoot || !k.values.empty()) {
+      out += "[" + path + "]\n";
+      for (const Value& v : k.values) writeValue(out, v);
+      out += "\n";
+    }
+    stack.push_back(Frame{&k, 0, path.size()});
+  };
+  enter(hiveRoot, true);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == top.key->subkeys.size()) {
+      stack.pop_back();
+      if (!stack.empty()) path.resize(stack.back().pathLength);
+      continue;
+    }
+    const Key& child = top.key->subkeys[top.next++];
+    enter(child, false);
   }
-  for (const Key& c : k.subkeys) writeKey(out, c, path + "\\" + c.name, false);
 }
 
 }  // namespace
@@ -318,6 +347,27 @@ const char* hiveFileName(Root root) { return root == Root::LocalMachine ? "HKLM.
 
 bool storableName(const std::string& name) {
   return name.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+std::string keyPathProblem(const std::vector<std::string>& path) {
+  if (path.size() > kMaxKeyDepth)
+    return "the key lies " + std::to_string(path.size()) + " levels deep (at most " + std::to_string(kMaxKeyDepth) +
+           " are allowed)";
+  for (const auto& p : path) {
+    if (!storableName(p)) return "a key name cannot hold a line break or a zero byte";
+    if (p.size() > kMaxKeyNameLength)
+      return "the key name '" + p.substr(0, 32) + "...' is " + std::to_string(p.size()) + " characters long (at most " +
+             std::to_string(kMaxKeyNameLength) + " are allowed)";
+  }
+  return "";
+}
+
+std::string valueNameProblem(const std::string& name) {
+  if (!storableName(name)) return "a value name cannot hold a line break or a zero byte";
+  if (name.size() > kMaxValueNameLength)
+    return "the value name '" + name.substr(0, 32) + "...' is " + std::to_string(name.size()) +
+           " characters long (at most " + std::to_string(kMaxValueNameLength) + " are allowed)";
+  return "";
 }
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -361,12 +411,54 @@ std::string multiSzData(const std::vector<std::string>& items) {
   return d + std::string(1, '\0');
 }
 
-Key* Key::find(const std::string& c) {
-  for (Key& k : subkeys)
-    if (sameName(k.name, c)) return &k;
-  return nullptr;
+namespace {
+
+// The index form of a name: ASCII letters in lower case, as sameName compares.
+std::string folded(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
-const Key* Key::find(const std::string& c) const { return const_cast<Key*>(this)->find(c); }
+
+// The position of `name` in `items` through `index`; a linear search when the index does not
+// cover the list (it was changed from outside).
+template <class T>
+std::size_t position(const std::vector<T>& items, const std::unordered_map<std::string, std::size_t>& index,
+                     const std::string& name) {
+  if (index.size() == items.size()) {
+    auto it = index.find(folded(name));
+    if (it == index.end()) return items.size();
+    if (it->second < items.size() && sameName(items[it->second].name, name)) return it->second;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (sameName(items[i].name, name)) return i;
+  return items.size();
+}
+
+template <class T>
+void reindex(const std::vector<T>& items, std::unordered_map<std::string, std::size_t>& index) {
+  index.clear();
+  index.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) index.emplace(folded(items[i].name), i);
+}
+
+// Makes the index cover the list again before it is extended.
+template <class T>
+void catchUp(const std::vector<T>& items, std::unordered_map<std::string, std::size_t>& index) {
+  if (index.size() != items.size()) reindex(items, index);
+}
+
+}  // namespace
+
+Key* Key::find(const std::string& c) {
+  std::size_t i = position(subkeys, keyIndex_, c);
+  return i < subkeys.size() ? &subkeys[i] : nullptr;
+}
+const Key* Key::find(const std::string& c) const {
+  std::size_t i = position(subkeys, keyIndex_, c);
+  return i < subkeys.size() ? &subkeys[i] : nullptr;
+}
 
 Key& Key::child(const std::string& c, bool* created) {
   if (Key* k = find(c)) {
@@ -374,18 +466,18 @@ Key& Key::child(const std::string& c, bool* created) {
     return *k;
   }
   if (created) *created = true;
+  catchUp(subkeys, keyIndex_);
+  keyIndex_.emplace(folded(c), subkeys.size());
   subkeys.emplace_back(c);
   return subkeys.back();
 }
 
 bool Key::removeChild(const std::string& c) {
-  for (auto it = subkeys.begin(); it != subkeys.end(); ++it) {
-    if (sameName(it->name, c)) {
-      subkeys.erase(it);
-      return true;
-    }
-  }
-  return false;
+  std::size_t i = position(subkeys, keyIndex_, c);
+  if (i >= subkeys.size()) return false;
+  subkeys.erase(subkeys.begin() + static_cast<std::ptrdiff_t>(i));
+  reindex(subkeys, keyIndex_);
+  return true;
 }
 
 Key* Key::findPath(const std::vector<std::string>& path) {
@@ -411,11 +503,13 @@ Key& Key::createPath(const std::vector<std::string>& path, bool* created) {
 }
 
 Value* Key::value(const std::string& n) {
-  for (Value& v : values)
-    if (sameName(v.name, n)) return &v;
-  return nullptr;
+  std::size_t i = position(values, valueIndex_, n);
+  return i < values.size() ? &values[i] : nullptr;
 }
-const Value* Key::value(const std::string& n) const { return const_cast<Key*>(this)->value(n); }
+const Value* Key::value(const std::string& n) const {
+  std::size_t i = position(values, valueIndex_, n);
+  return i < values.size() ? &values[i] : nullptr;
+}
 
 void Key::set(const std::string& n, std::uint32_t type, std::string data) {
   if (Value* v = value(n)) {
@@ -423,22 +517,22 @@ void Key::set(const std::string& n, std::uint32_t type, std::string data) {
     v->data = std::move(data);
     return;
   }
+  catchUp(values, valueIndex_);
+  valueIndex_.emplace(folded(n), values.size());
   values.push_back(Value{n, type, std::move(data)});
 }
 
 bool Key::removeValue(const std::string& n) {
-  for (auto it = values.begin(); it != values.end(); ++it) {
-    if (sameName(it->name, n)) {
-      values.erase(it);
-      return true;
-    }
-  }
-  return false;
+  std::size_t i = position(values, valueIndex_, n);
+  if (i >= values.size()) return false;
+  values.erase(values.begin() + static_cast<std::ptrdiff_t>(i));
+  reindex(values, valueIndex_);
+  return true;
 }
 
 std::string toRegText(const Key& hiveRoot, Root root) {
   std::string out = "REGEDIT4\n\n";
-  writeKey(out, hiveRoot, rootName(root), true);
+  writeTree(out, hiveRoot, rootName(root));
   return out;
 }
 

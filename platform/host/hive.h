@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host::reg {
@@ -32,6 +33,17 @@ bool sameName(const std::string& a, const std::string& b);
 
 // Whether a key or value name can be kept in the REGEDIT4 text (no line breaks, no zero byte).
 bool storableName(const std::string& name);
+
+// The registry's own limits: a key name (one part of a path) of at most 255 characters, keys at
+// most 512 levels below the hive's root, value names of at most 16,383 characters.
+constexpr std::size_t kMaxKeyNameLength = 255;
+constexpr std::size_t kMaxKeyDepth = 512;
+constexpr std::size_t kMaxValueNameLength = 16383;
+// Why a key path below the hive's root cannot be kept ("" when it can): a name that is not
+// storable or too long, or a path too deep.
+std::string keyPathProblem(const std::vector<std::string>& path);
+// Why a value name cannot be kept ("" when it can).
+std::string valueNameProblem(const std::string& name);
 
 // The one key-path helper: splits "\Software\\Tavo\Perlinde\" into {"Software", "Tavo",
 // "Perlinde"}: leading, trailing and doubled backslashes are dropped; case is kept.
@@ -52,6 +64,8 @@ std::string szData(const std::string& text);  // text plus its terminating zero
 std::string dwordData(std::uint32_t v);       // 4 bytes, little-endian
 std::string multiSzData(const std::vector<std::string>& items);  // each with a zero, plus one
 
+// One key: its values and subkeys in insertion order, found by name through an index kept by the
+// members that change them (read `values` and `subkeys` freely; change them only through these).
 class Key {
  public:
   Key() = default;
@@ -77,6 +91,10 @@ class Key {
   // Replaces the data and type of an existing value (keeping its place and case) or appends.
   void set(const std::string& name, std::uint32_t type, std::string data);
   bool removeValue(const std::string& name);
+
+ private:
+  using Index = std::unordered_map<std::string, std::size_t>;  // folded name -> position
+  Index valueIndex_, keyIndex_;
 };
 
 // A hive file that cannot be parsed. what() is "<file name>:<line>: <problem>", followed by

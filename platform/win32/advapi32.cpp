@@ -85,11 +85,6 @@ REGSAM effectiveAccess(REGSAM desired) { return (desired & MAXIMUM_ALLOWED) ? KE
 
 bool hasAccess(const OpenKey& k, REGSAM needed) { return (k.access & needed) == needed; }
 
-bool storablePath(const std::vector<std::string>& parts) {
-  for (const auto& p : parts)
-    if (!host::reg::storableName(p)) return false;
-  return true;
-}
 
 std::vector<std::string> below(const OpenKey& base, LPCSTR subKey) {
   std::vector<std::string> parts = base.path;
@@ -196,7 +191,8 @@ LONG createKey(HKEY key, LPCSTR subKey, REGSAM desired, PHKEY result, LPDWORD di
   LONG rc = resolve(key, base);
   if (rc != ERROR_SUCCESS) return rc;
   OpenKey k{base.root, below(base, subKey), effectiveAccess(desired)};
-  if (!storablePath(k.path)) return ERROR_INVALID_PARAMETER;
+  // Names the registry cannot keep (too long, too deep, a line break or zero byte) are refused.
+  if (!host::reg::keyPathProblem(k.path).empty()) return ERROR_INVALID_PARAMETER;
   bool created = false;
   // Most opens find the key: look first without taking the file lock.
   bool exists = false;
@@ -318,7 +314,7 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD typ
   if (!hasAccess(k, KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
   std::string bytes(reinterpret_cast<const char*>(data), data ? dataSize : 0);
   std::string name = valueName ? valueName : "";
-  if (!host::reg::storableName(name)) return ERROR_INVALID_PARAMETER;
+  if (!host::reg::valueNameProblem(name).empty()) return ERROR_INVALID_PARAMETER;
   return withModify(k.root, [&](Key& tree, bool& changed) -> LONG {
     Key* key = tree.findPath(k.path);
     if (!key) return k.path.empty() ? ERROR_BADKEY : ERROR_KEY_DELETED;

@@ -134,6 +134,93 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"REGEDIT4\n[-HKEY_LOCAL_MACHINE\\A]\n", 2, "deletion"},
                       BadText{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\ngarbage\n", 3, "unrecognised"}));
 
+// Names the writer would refuse, and keys beyond the registry's limits, are refused when a hive
+// is read, with file and line, so that a hive that loads can always be written again.
+TEST(RegText, NamesBeyondWhatTheWriterKeepsAreRefusedAtTheirLine) {
+  std::string deep = "HKEY_LOCAL_MACHINE";
+  for (std::size_t i = 0; i < host::reg::kMaxKeyDepth; ++i) deep += "\\k";
+  struct Case {
+    const char* name;
+    std::string section;  // the key of line 2
+    std::string value;    // the value line 3, "" for none
+    const char* problem;  // "" when the text is fine
+  };
+  const Case cases[] = {
+      {"zero in key", std::string("HKEY_LOCAL_MACHINE\\A\0B", 22), "", "zero byte"},
+      {"zero in value", "HKEY_LOCAL_MACHINE\\A", std::string("\"a\0b\"=\"x\"", 10), "zero byte"},
+      {"cr in value", "HKEY_LOCAL_MACHINE\\A", "\"a\rb\"=\"x\"", "line break"},
+      {"key of 255", "HKEY_LOCAL_MACHINE\\" + std::string(255, 'k'), "", ""},
+      {"key of 256", "HKEY_LOCAL_MACHINE\\" + std::string(256, 'k'), "", "256 characters"},
+      {"512 deep", deep, "", ""},
+      {"513 deep", deep + "\\k", "", "513 levels"},
+      {"value of 16383", "HKEY_LOCAL_MACHINE\\A", "\"" + std::string(16383, 'v') + "\"=\"x\"", ""},
+      {"value of 16384", "HKEY_LOCAL_MACHINE\\A", "\"" + std::string(16384, 'v') + "\"=\"x\"", "16384 characters"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "REGEDIT4\n[" + c.section + "]\n" + (c.value.empty() ? "" : c.value + "\n");
+    try {
+      Key tree = host::reg::parseRegText(text, Root::LocalMachine, "HKLM.reg");
+      EXPECT_STREQ(c.problem, "") << c.name << ": accepted";
+      EXPECT_NO_THROW(host::reg::toRegText(tree, Root::LocalMachine)) << c.name;
+    } catch (const host::reg::HiveError& e) {
+      const std::string what = e.what();
+      const int line = c.value.empty() ? 2 : 3;
+      EXPECT_NE(c.problem[0], '\0') << c.name << ": " << what;
+      EXPECT_EQ(e.line(), line) << c.name;
+      EXPECT_EQ(what.rfind("HKLM.reg:" + std::to_string(line) + ": ", 0), 0u) << c.name << ": " << what;
+      EXPECT_NE(what.find(c.problem), std::string::npos) << c.name << ": " << what;
+    }
+  }
+}
+
+// The writer keeps to the same limits, and a tree of any depth is refused without using the call
+// stack for each level.
+TEST(RegText, TreesBeyondTheLimitsAreNeverWritten) {
+  for (std::size_t depth : {host::reg::kMaxKeyDepth, host::reg::kMaxKeyDepth + 1, std::size_t{5000}}) {
+    Key root("HKEY_LOCAL_MACHINE");
+    Key* k = &root;
+    for (std::size_t i = 0; i < depth; ++i) k = &k->child("k");
+    if (depth <= host::reg::kMaxKeyDepth) {
+      std::string text = host::reg::toRegText(root, Root::LocalMachine);
+      Key back = host::reg::parseRegText(text, Root::LocalMachine, "HKLM.reg");
+      EXPECT_NE(back.findPath(std::vector<std::string>(depth, "k")), nullptr);
+    } else {
+      EXPECT_THROW(host::reg::toRegText(root, Root::LocalMachine), std::invalid_argument) << depth;
+    }
+  }
+  Key longName("HKEY_LOCAL_MACHINE");
+  longName.child(std::string(256, 'n'));
+  EXPECT_THROW(host::reg::toRegText(longName, Root::LocalMachine), std::invalid_argument);
+  Key longValue("HKEY_LOCAL_MACHINE");
+  longValue.child("A").set(std::string(16384, 'v'), host::reg::kSz, host::reg::szData("x"));
+  EXPECT_THROW(host::reg::toRegText(longValue, Root::LocalMachine), std::invalid_argument);
+}
+
+// Lookup by name goes through an index: it must keep up with removals and case.
+TEST(KeyTree, LookupByNameKeepsUpWithRemovalsAndCase) {
+  Key k("K");
+  for (int i = 0; i < 100; ++i) {
+    k.set("Value" + std::to_string(i), host::reg::kDword, host::reg::dwordData(static_cast<std::uint32_t>(i)));
+    k.child("Sub" + std::to_string(i));
+  }
+  EXPECT_TRUE(k.removeValue("VALUE10"));
+  EXPECT_TRUE(k.removeChild("sub10"));
+  EXPECT_FALSE(k.removeValue("value10"));
+  EXPECT_EQ(k.value("value10"), nullptr);
+  EXPECT_EQ(k.find("SUB10"), nullptr);
+  for (int i : {0, 11, 99}) {
+    ASSERT_NE(k.value("vAlUe" + std::to_string(i)), nullptr) << i;
+    EXPECT_EQ(k.value("vAlUe" + std::to_string(i))->data, host::reg::dwordData(static_cast<std::uint32_t>(i)));
+    ASSERT_NE(k.find("SUB" + std::to_string(i)), nullptr) << i;
+    EXPECT_EQ(k.find("SUB" + std::to_string(i))->name, "Sub" + std::to_string(i));
+  }
+  k.set("value10", host::reg::kSz, host::reg::szData("back"));
+  EXPECT_EQ(k.values.back().name, "value10");
+  const Key copy = k;  // a copy finds the same
+  EXPECT_EQ(copy.value("VALUE10")->data, host::reg::szData("back"));
+  EXPECT_EQ(copy.find("sub99")->name, "Sub99");
+}
+
 TEST(KeyTree, NamesIgnoreCaseKeepTheirCaseAndInsertionOrder) {
   Key root("HKEY_LOCAL_MACHINE");
   root.child("Zeta");

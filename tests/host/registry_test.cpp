@@ -399,6 +399,37 @@ TEST_F(RegistryTest, ATreeThatCannotBeWrittenLeavesTheHiveAsItWas) {
   EXPECT_FALSE(seen) << "the change that failed is forgotten";
 }
 
+TEST_F(RegistryTest, NamesAndDepthsBeyondTheRegistrysLimitsAreRefused) {
+  { ScopedHKey touch(create(HKEY_CURRENT_USER, "Software")); }
+  std::string deep = "Software";
+  for (std::size_t i = 1; i < host::reg::kMaxKeyDepth; ++i) deep += "\\k";
+  struct Case {
+    const char* name;
+    std::string key;
+    LONG rc;
+  };
+  const Case keys[] = {
+      {"name of 255", "Software\\" + std::string(255, 'n'), ERROR_SUCCESS},
+      {"name of 256", "Software\\" + std::string(256, 'n'), ERROR_INVALID_PARAMETER},
+      {"512 deep", deep, ERROR_SUCCESS},
+      {"513 deep", deep + "\\k", ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : keys) {
+    const std::string before = host::readFile(hivePath("HKCU.reg"));
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, c.key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              c.rc)
+        << c.name;
+    if (k) RegCloseKey(k);
+    if (c.rc != ERROR_SUCCESS) {
+      EXPECT_EQ(host::readFile(hivePath("HKCU.reg")), before) << c.name;
+    }
+  }
+  ScopedHKey k(create(HKEY_CURRENT_USER, "Software\\Names"));
+  EXPECT_EQ(setSz(k.get(), std::string(16383, 'v').c_str(), "x"), ERROR_SUCCESS);
+  EXPECT_EQ(setSz(k.get(), std::string(16384, 'v').c_str(), "x"), ERROR_INVALID_PARAMETER);
+}
+
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceBothKeepTheirValues) {
   { ScopedHKey touch(create(HKEY_CURRENT_USER, "Software\\Shared")); }
   constexpr int kWriters = 2, kValues = 40;
