@@ -1,13 +1,17 @@
 #include "host/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace host {
 namespace {
@@ -46,6 +50,26 @@ int writeAll(int fd, const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+// Removes the temporary siblings of `file` (".<name>.tmp-<pid>-<n>") that writers which were
+// killed mid-write left behind: those whose process is gone. A live writer's stays.
+void removeDeadWritersTemps(const std::filesystem::path& dir, const std::string& name) {
+  const std::string prefix = "." + name + ".tmp-";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d)) {
+    const char* n = e->d_name;
+    if (std::strncmp(n, prefix.c_str(), prefix.size()) != 0) continue;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long pid = std::strtoul(n + prefix.size(), &end, 10);
+    if (errno || end == n + prefix.size() || *end != '-' || pid == 0 || pid > 0x7fffffffUL) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.emplace_back(n);
+  }
+  ::closedir(d);
+  for (const auto& n : stale) ::unlink((dir / n).c_str());
 }
 
 }  // namespace
@@ -89,6 +113,7 @@ void atomicWrite(const std::filesystem::path& file, const std::string& bytes, mo
   static std::atomic<unsigned> counter{0};
   std::filesystem::path dir = file.parent_path();
   if (dir.empty()) dir = ".";
+  removeDeadWritersTemps(dir, file.filename().string());
   std::filesystem::path tmp = dir / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                                      std::to_string(counter++));
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

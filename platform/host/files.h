@@ -47,7 +47,8 @@ std::filesystem::path lockPathFor(const std::filesystem::path& file);
 
 // Replaces `file` by `bytes`: writes a temporary sibling, fsyncs it, renames it over `file`
 // and fsyncs the folder. The folder must exist. On any failure the temporary file is
-// removed, `file` keeps its old content, and FileError is thrown. `mode` is the new file's
+// removed, `file` keeps its old content, and FileError is thrown. Temporary siblings that
+// killed writers left behind (their process is gone) are removed first. `mode` is the new file's
 // permission (0600 for files that hold secrets).
 void atomicWrite(const std::filesystem::path& file, const std::string& bytes, mode_t mode = 0644);
 

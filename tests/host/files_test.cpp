@@ -36,6 +36,23 @@ TEST_F(FilesTest, AtomicWriteReplacesContentWithTheGivenModeAndLeavesNoTemporary
   EXPECT_EQ(countEntries(dir_), 1);
 }
 
+TEST_F(FilesTest, TheNextWriterRemovesTheTemporaryFilesOfKilledWriters) {
+  std::filesystem::create_directories(dir_ / "hive");
+  const auto f = dir_ / "hive" / "HKLM.reg";
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = ".HKLM.reg.tmp-" + std::to_string(gone) + "-3";
+  const std::string live = ".HKLM.reg.tmp-" + std::to_string(::getpid()) + "-99";  // a writer at work
+  const std::string other = ".HKCU.reg.tmp-" + std::to_string(gone) + "-1";       // another file's
+  const std::string odd = ".HKLM.reg.tmp-x-1";
+  for (const auto& name : {dead, live, other, odd}) host::atomicWrite(dir_ / "hive" / name, "half");
+  host::atomicWrite(f, "REGEDIT4\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "hive" / dead));
+  for (const auto& name : {live, other, odd}) EXPECT_TRUE(std::filesystem::exists(dir_ / "hive" / name)) << name;
+  EXPECT_EQ(host::readFile(f), "REGEDIT4\n");
+}
+
 TEST_F(FilesTest, FullDiskKeepsTheOldFileAndReportsIt) {
   auto f = dir_ / "hive";
   host::atomicWrite(f, "old content");
