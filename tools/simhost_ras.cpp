@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "host/ras_store.h"
+#include "host/root.h"
 #include "win32/rasapi32.h"
 
 namespace simhost {
@@ -14,6 +15,36 @@ namespace {
 int cmdDevices(Args& args, std::ostream& out, std::ostream&) {
   args.rest(0, 0);
   for (const host::ras::Device& d : host::ras::devices()) out << d.type << "\t" << d.name << "\n";
+  return 0;
+}
+
+// Takes away every device whose type or name is the word given (either case).
+int cmdRemoveDevice(Args& args, std::ostream& out, std::ostream& err) {
+  const std::string what = args.rest(1, 1)[0];
+  std::vector<host::ras::Device> kept;
+  int removed = 0;
+  for (const host::ras::Device& d : host::ras::devices()) {
+    if (host::ras::sameName(d.type, what) || host::ras::sameName(d.name, what))
+      ++removed;
+    else
+      kept.push_back(d);
+  }
+  if (removed == 0) {
+    err << "no RAS device of that type or name: " << what << "\n";
+    return 1;
+  }
+  host::ras::writeDevices(host::rootPath() / "host.ini", kept);
+  out << "removed " << removed << " device" << (removed == 1 ? "" : "s") << "\n";
+  return 0;
+}
+
+int cmdAddDevice(Args& args, std::ostream&, std::ostream&) {
+  const std::vector<std::string> words = args.rest(2, 2);
+  if (words[0].empty() || words[0].find(',') != std::string::npos)
+    throw UsageError("the device type is one word without a comma");
+  std::vector<host::ras::Device> list = host::ras::devices();
+  list.push_back({words[0], words[1]});
+  host::ras::writeDevices(host::rootPath() / "host.ini", list);
   return 0;
 }
 
@@ -57,6 +88,9 @@ int cmdConnections(Args& args, std::ostream& out, std::ostream&) {
 
 void registerRasCommands() {
   addCommand({"ras devices", "", "list the RAS devices (type, name)", cmdDevices});
+  addCommand({"ras add-device", "TYPE NAME", "add a RAS device (type such as vpn or modem, and its name)",
+              cmdAddDevice});
+  addCommand({"ras remove-device", "TYPE|NAME", "take away every RAS device of that type or name", cmdRemoveDevice});
   addCommand({"ras entries", "",
               "list the phone-book entries (name, device type and name, number or host, user; passwords masked)",
               cmdEntries});

@@ -67,12 +67,15 @@ void seedMachineHive(reg::Key& lm, WindowsVersion version) {
   lm.createPath({"Software", "Tavo", "Perlinde"}).set("AppPath", reg::kSz, szData("C:\\Program Files\\Tavo\\Perlinde"));
 
   if (isNineX(version)) {
-    // Network components of a Windows 9x PC with dial-up networking and VPN support: two
-    // adapter classes on the dial-up driver, the root-enumerated adapters and their bindings.
+    // Dial-up networking with VPN support, as a Windows 9x PC has it: one adapter class per
+    // dial-up adapter, both on the dial-up driver pppmac.vxd; the root-enumerated adapters
+    // with their bindings, TCP/IP bound to the first. Taking a piece away (simhost reg delete)
+    // leaves the set-up that a program's checks warn about.
     struct Adapter {
       const char* sub;
       const char* desc;
-    } adapters[] = {{"0000", "Dial-Up Adapter"}, {"0001", "Microsoft Virtual Private Networking Adapter"}};
+      const char* tcpip;  // the TCP/IP binding's value name, none when null
+    } adapters[] = {{"0000", "Dial-Up Adapter", "MSTCP\\0000"}, {"0001", "Dial-Up Adapter #2 (VPN Support)", nullptr}};
     for (const Adapter& a : adapters) {
       reg::Key& cls = lm.createPath({"System", "CurrentControlSet", "Services", "Class", "Net", a.sub});
       cls.set("DriverDesc", reg::kSz, szData(a.desc));
@@ -81,7 +84,8 @@ void seedMachineHive(reg::Key& lm, WindowsVersion version) {
       en.set("Driver", reg::kSz, szData(std::string("Net\\") + a.sub));
       en.set("DeviceDesc", reg::kSz, szData(a.desc));
       en.set("Class", reg::kSz, szData("Net"));
-      en.child("Bindings").set(std::string("MSTCP\\") + a.sub, reg::kSz, szData(""));
+      reg::Key& bindings = en.child("Bindings");
+      if (a.tcpip) bindings.set(a.tcpip, reg::kSz, szData(""));
     }
   }
 }

@@ -80,7 +80,7 @@ TEST_F(SimhostCliTest, HelpNamesEveryCommand) {
   CliRun r = simhost({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* c : {"init", "show", "reg export", "reg import", "reg get", "reg set", "reg delete", "--windows",
-                        "printers list", "printers add", "ports", "monitors", "jobs", "ras devices", "ras entries",
+                        "printers list", "printers add", "ports", "monitors", "jobs", "ras devices", "ras add-device", "ras remove-device", "ras entries",
                         "ras connections", "routes", "adapters", "processes"})
     EXPECT_NE(r.out.find(c), std::string::npos) << c;
   EXPECT_EQ(simhost({}).status, 2);
@@ -94,6 +94,23 @@ TEST_F(SimhostCliTest, HelpNamesEveryCommand) {
     EXPECT_EQ(r.status, 2) << says;
     EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
   }
+}
+
+TEST_F(SimhostCliTest, RasDevicesAreTakenAwayByTypeOrNameAndAdded) {
+  ASSERT_EQ(simhost({"init", "--windows", "98", "--force"}).status, 0);
+  host::resetRoot();
+  EXPECT_EQ(simhost({"ras", "devices"}).out, "vpn\tMicrosoft VPN Adapter\nmodem\tStandard 56000 bps Modem\n");
+  CliRun r = simhost({"ras", "remove-device", "VPN"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "removed 1 device\n");
+  EXPECT_EQ(simhost({"ras", "devices"}).out, "modem\tStandard 56000 bps Modem\n");
+  r = simhost({"ras", "remove-device", "vpn"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no RAS device of that type or name: vpn"), std::string::npos) << r.err;
+  ASSERT_EQ(simhost({"ras", "add-device", "vpn", "Second VPN Adapter"}).status, 0);
+  ASSERT_EQ(simhost({"ras", "remove-device", "Standard 56000 bps Modem"}).status, 0);
+  EXPECT_EQ(simhost({"ras", "devices"}).out, "vpn\tSecond VPN Adapter\n");
+  EXPECT_EQ(simhost({"ras", "add-device", "v,pn", "X"}).status, 2);
 }
 
 TEST_F(SimhostCliTest, EmptySpoolSaysThereAreNoJobs) {

@@ -16,6 +16,7 @@
 namespace {
 
 const char* const kIsp = "Dial-up ISP";
+const char* const kSeedVpn = "Tavo Office VPN";
 const char* const kSecret = "s3cr3t-Pa55";
 
 RASENTRYA vpnEntry(const char* host) {
@@ -70,7 +71,7 @@ class RasTest : public ::testing::Test {
   testing_root::FreshRoot root_{host::WindowsVersion::Win98};
 };
 
-TEST_F(RasTest, SeedHasTwoDevicesAndOneDialUpEntry) {
+TEST_F(RasTest, SeedHasTwoDevicesADialUpEntryAndAVpnEntry) {
   DWORD cb = 0, n = 0;
   EXPECT_EQ(RasEnumDevicesA(nullptr, &cb, &n), ERROR_BUFFER_TOO_SMALL);
   EXPECT_EQ(n, 2u);
@@ -81,20 +82,20 @@ TEST_F(RasTest, SeedHasTwoDevicesAndOneDialUpEntry) {
   EXPECT_STREQ(dev[0].szDeviceType, "vpn");
   EXPECT_STREQ(dev[0].szDeviceName, "Microsoft VPN Adapter");
   EXPECT_STREQ(dev[1].szDeviceType, "modem");
-  EXPECT_EQ(entryNames(), std::vector<std::string>{kIsp});
+  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, kSeedVpn}));
 }
 
 // ---- two-call protocol ----
 
 TEST_F(RasTest, TwoCallProtocolOfTheSizedReads) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(addVpn(("VPN " + std::to_string(i)).c_str()), 0u);
-  // Entries: a one-record buffer is too small for four entries.
+  // Entries: a one-record buffer is too small for the two seeded entries and three more.
   RASENTRYNAMEA one{};
   one.dwSize = sizeof one;
   DWORD cb = sizeof one, n = 0;
   EXPECT_EQ(RasEnumEntriesA(nullptr, nullptr, &one, &cb, &n), ERROR_BUFFER_TOO_SMALL);
-  EXPECT_EQ(cb, 4 * sizeof(RASENTRYNAMEA));
-  EXPECT_EQ(n, 4u);
+  EXPECT_EQ(cb, 5 * sizeof(RASENTRYNAMEA));
+  EXPECT_EQ(n, 5u);
   // Properties: no buffer gives the size, a short one too.
   DWORD size = 0;
   EXPECT_EQ(RasGetEntryPropertiesA(nullptr, kIsp, nullptr, &size, nullptr, nullptr), ERROR_BUFFER_TOO_SMALL);
@@ -327,7 +328,7 @@ TEST_F(RasTest, ErrorCodes) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.call(), c.error);
   }
-  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, "Office"}));
+  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, kSeedVpn, "Office"}));
 }
 
 TEST_F(RasTest, RenameKeepsOrderCredentialsAndAllowsACaseChange) {
@@ -339,7 +340,7 @@ TEST_F(RasTest, RenameKeepsOrderCredentialsAndAllowsACaseChange) {
   EXPECT_EQ(RasRenameEntryA(nullptr, "Office", "Office"), 0u);  // unchanged name
   EXPECT_EQ(RasRenameEntryA(nullptr, "Office", "OFFICE"), 0u);
   EXPECT_EQ(RasRenameEntryA(nullptr, "OFFICE", "Branch"), 0u);
-  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, "Branch"}));
+  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, kSeedVpn, "Branch"}));
   RASDIALPARAMSA q = paramsFor("branch");
   BOOL hasPassword = FALSE;
   ASSERT_EQ(RasGetEntryDialParamsA(nullptr, &q, &hasPassword), 0u);
@@ -415,7 +416,7 @@ TEST_F(RasTest, EntryDialogHandlerCreatesOrCancels) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_TRUE(seen[0].create);
   EXPECT_EQ(seen[1].entryName, "Second ISP");
-  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, "Second ISP"}));
+  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, kSeedVpn, "Second ISP"}));
 }
 
 // ---- dialling without a window ----
@@ -494,7 +495,7 @@ TEST_F(RasTest, FaultInjectionReachesEveryCall) {
     win32::faults::fail(call.name, code);
     EXPECT_EQ(call.call(), code);
   }
-  EXPECT_EQ(entryNames(), std::vector<std::string>{kIsp});  // nothing happened
+  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, kSeedVpn}));  // nothing happened
   EXPECT_TRUE(connectionList().empty());
 }
 

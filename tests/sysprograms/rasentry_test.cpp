@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kDialog = "RasEntryDialog";
 constexpr const char* kVpn = "Microsoft VPN Adapter";
 constexpr const char* kModem = "Standard 56000 bps Modem";
-constexpr const char* kIsp = "Dial-up ISP";  // the seed's entry, on the modem
+constexpr const char* kIsp = "Dial-up ISP";  // the seed's entry on the modem
+constexpr const char* kSeedVpn = "Tavo Office VPN";  // the seed's entry on the VPN device
 
 std::vector<std::string> entryNames() {
   DWORD cb = 0, n = 0;
@@ -71,7 +72,7 @@ TEST_F(RasEntryTest, CreateShowsTheDialogModallyAndOkMakesTheEntry) {
 
   EXPECT_FALSE(visible(kDialog));
   EXPECT_EQ(calls_.create.load(), 0u);
-  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, "Office dial-up"}));
+  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, kSeedVpn, "Office dial-up"}));
   RASENTRYA e = readEntry("Office dial-up");
   EXPECT_STREQ(e.szDeviceType, "modem");
   EXPECT_STREQ(e.szDeviceName, kModem);
@@ -176,7 +177,7 @@ TEST_F(RasEntryTest, EditChangesDeviceAndNumberAndKeepsTheRest) {
   // Everything the dialog does not show is as it was.
   std::memcpy(after.szLocalPhoneNumber, before.szLocalPhoneNumber, sizeof after.szLocalPhoneNumber);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
-  EXPECT_EQ(entryNames(), std::vector<std::string>{kIsp});
+  EXPECT_EQ(entryNames(), (std::vector<std::string>{kIsp, kSeedVpn}));
 }
 
 TEST_F(RasEntryTest, EditCancelLeavesTheEntry) {
