@@ -7,6 +7,7 @@
 
 #include "desktop/desktop.h"
 #include "host/clock.h"
+#include "host/root.h"
 #include "sysprograms/sysprograms.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
@@ -61,9 +62,24 @@ bool chooseDesktop() {
 #endif
 }
 
+// Makes the simulated PC's folder when it does not exist yet; false (after saying what could
+// not be made) when it cannot be.
+bool openHostRoot(const char* program) {
+  try {
+    host::rootPath();
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\nSet SIMHOST_ROOT to a folder that can be created.\n", program, e.what());
+    return false;
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
+  const char* slash = argv[0] ? std::strrchr(argv[0], '/') : nullptr;
+  const char* program = slash ? slash + 1 : (argv[0] ? argv[0] : "program");
+  if (!openHostRoot(program)) return 1;
   if (!chooseDesktop()) return 1;
   host::Clock::instance().useReal();
   char commandLine[] = "";

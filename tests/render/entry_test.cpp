@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ struct Outcome {
 };
 
 // Runs `exe` with the environment less every variable that could name a display or a desktop,
-// plus `extra`; collects its standard error.
+// with `extra` in place of the variables it names; collects its standard error.
 Outcome runWithout(const std::string& exe, const std::vector<std::string>& extra) {
   static const char* dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "SIMHOST_DESKTOP="};
   std::vector<std::string> env;
@@ -33,6 +35,7 @@ Outcome runWithout(const std::string& exe, const std::vector<std::string>& extra
     std::string v = *e;
     bool drop = false;
     for (const char* d : dropped) drop = drop || v.rfind(d, 0) == 0;
+    for (const auto& x : extra) drop = drop || v.rfind(x.substr(0, x.find('=') + 1), 0) == 0;  // set below
     if (!drop) env.push_back(v);
   }
   for (const auto& x : extra) env.push_back(x);
@@ -107,6 +110,29 @@ TEST_F(EntryTest, AnUnknownDesktopSettingIsRefused) {
   ASSERT_TRUE(o.ended);
   EXPECT_NE(o.exitCode, 0);
   EXPECT_NE(o.err.find("Unknown SIMHOST_DESKTOP 'curses'"), std::string::npos) << o.err;
+#endif
+}
+
+TEST_F(EntryTest, AHostRootThatCannotBeMadeIsNamedAndEndsWithOne) {
+#ifndef PRAVON_EXE
+  GTEST_SKIP() << "the program is built only with the Qt desktop";
+#else
+  // A plain file on the way: no folder can be made below it (whoever runs the test).
+  std::filesystem::create_directories(root());
+  const std::filesystem::path blocker = root() / "not-a-folder";
+  std::ofstream(blocker) << "x";
+  ASSERT_TRUE(std::filesystem::is_regular_file(blocker));
+  const std::string wanted = (blocker / "pc").string();
+  for (const std::vector<std::string>& env :
+       {std::vector<std::string>{"SIMHOST_ROOT=" + wanted, "SIMHOST_DESKTOP=headless"},
+        std::vector<std::string>{"SIMHOST_ROOT=", "XDG_STATE_HOME=" + blocker.string(), "SIMHOST_DESKTOP=headless"}}) {
+    SCOPED_TRACE(env[0] + " " + env[1]);
+    Outcome o = runWithout(PRAVON_EXE, env);
+    ASSERT_TRUE(o.ended) << "still running after " << o.seconds << " s: " << o.err;
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_NE(o.err.find("Pravon: cannot create " + blocker.string()), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("terminate called"), std::string::npos) << o.err;
+  }
 #endif
 }
 
