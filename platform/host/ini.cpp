@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "host/files.h"
 
@@ -22,7 +24,55 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+bool needsEscape(const std::string& s, std::size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x20 || c == 0x7F || c == '%') return true;
+  if ((c == ' ' || c == '\t') && (i == 0 || i + 1 == s.size())) return true;
+  return false;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool breaksLine(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
 }  // namespace
+
+std::string recordEscape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (needsEscape(s, i)) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(s[i]));
+      out += buf;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+bool recordUnescape(const std::string& s, std::string& out) {
+  out.clear();
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      out += s[i];
+      continue;
+    }
+    if (i + 2 >= s.size()) return false;
+    int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return true;
+}
 
 IniFile IniFile::parse(const std::string& text) {
   IniFile f;
@@ -121,6 +171,10 @@ std::vector<std::string> IniFile::sectionNames() const {
 }
 
 void IniFile::set(const std::string& section, const std::string& key, const std::string& value) {
+  if (breaksLine(section) || breaksLine(key) || breaksLine(value) || section.find(']') != std::string::npos ||
+      key.find('=') != std::string::npos)
+    throw std::invalid_argument("an INI record cannot hold [" + recordEscape(section) + "] " + recordEscape(key) +
+                                "=" + recordEscape(value) + " on one line");
   if (sections_.empty()) sections_.push_back(Section{});
   Section* s = find(section);
   if (!s) {

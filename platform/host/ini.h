@@ -11,6 +11,13 @@
 
 namespace host {
 
+// The escape of text fields in the root's records (phone book, credentials, connections, print
+// jobs): control characters, '%' and blanks at either end become "%XX", so that no value can
+// break its line, start one of its own or lose its blanks to trimming.
+std::string recordEscape(const std::string& text);
+// The reverse; false for a '%' not followed by two hex digits.
+bool recordUnescape(const std::string& text, std::string& out);
+
 class IniFile {
  public:
   IniFile() = default;
@@ -31,6 +38,8 @@ class IniFile {
   std::vector<std::string> sectionNames() const;  // in file order, without the unnamed one
 
   // Sets a value, appending the section and/or key when missing (in place when present).
+  // Throws std::invalid_argument for a section, key or value that would not stay on its own
+  // line (a line break or zero byte; a ']' in a section, a '=' in a key): escape such text.
   void set(const std::string& section, const std::string& key, const std::string& value);
   bool removeKey(const std::string& section, const std::string& key);
   bool removeSection(const std::string& section);

@@ -16,53 +16,10 @@
 namespace host::ras {
 namespace {
 
-// ---- text escapes ----
+// ---- text escapes: the root's one record escape (host/ini.h) ----
 
-bool needsEscape(const std::string& s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x20 || c == 0x7F || c == '%') return true;
-  if ((c == ' ' || c == '\t') && (i == 0 || i + 1 == s.size())) return true;
-  return false;
-}
-
-std::string escape(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (needsEscape(s, i)) {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(s[i]));
-      out += buf;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool unescape(const std::string& s, std::string& out) {
-  out.clear();
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '%') {
-      out += s[i];
-      continue;
-    }
-    if (i + 2 >= s.size()) return false;
-    int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
-    if (hi < 0 || lo < 0) return false;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return true;
-}
+std::string escape(const std::string& s) { return host::recordEscape(s); }
+bool unescape(const std::string& s, std::string& out) { return host::recordUnescape(s, out); }
 
 std::string trimBlanks(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");

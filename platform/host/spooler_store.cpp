@@ -54,12 +54,13 @@ std::filesystem::path sidecar(const std::filesystem::path& root, std::uint32_t i
 void writeSidecar(const std::filesystem::path& root, const JobRecord& j) {
   IniFile ini;
   ini.set("job", "Id", std::to_string(j.id));
-  ini.set("job", "Printer", j.printer);
-  ini.set("job", "Port", j.port);
-  ini.set("job", "Document", j.document);
-  ini.set("job", "Datatype", j.datatype);
-  if (j.hasServerAddress) ini.set("job", "Server Address", j.serverAddress);
-  ini.set("job", "Status", j.status);
+  // Text fields are escaped: a document name holding a line break cannot write fields of its own.
+  ini.set("job", "Printer", recordEscape(j.printer));
+  ini.set("job", "Port", recordEscape(j.port));
+  ini.set("job", "Document", recordEscape(j.document));
+  ini.set("job", "Datatype", recordEscape(j.datatype));
+  if (j.hasServerAddress) ini.set("job", "Server Address", recordEscape(j.serverAddress));
+  ini.set("job", "Status", recordEscape(j.status));
   ini.set("job", "Pages", std::to_string(j.pages));
   ini.set("job", "Bytes", std::to_string(j.bytes));
   ini.save(sidecar(root, j.id));
@@ -253,13 +254,18 @@ std::vector<JobRecord> jobs(const std::filesystem::path& hostRoot) {
     }
     JobRecord j;
     j.id = static_cast<std::uint32_t>(ini.getInt("job", "Id", 0));
-    j.printer = ini.get("job", "Printer");
-    j.port = ini.get("job", "Port");
-    j.document = ini.get("job", "Document");
-    j.datatype = ini.get("job", "Datatype");
+    auto text = [&](const char* key) {
+      const std::string raw = ini.get("job", key);
+      std::string out;
+      return recordUnescape(raw, out) ? out : raw;  // a record of an older writer reads as it stands
+    };
+    j.printer = text("Printer");
+    j.port = text("Port");
+    j.document = text("Document");
+    j.datatype = text("Datatype");
     j.hasServerAddress = ini.has("job", "Server Address");
-    j.serverAddress = ini.get("job", "Server Address");
-    j.status = ini.get("job", "Status");
+    j.serverAddress = text("Server Address");
+    j.status = text("Status");
     j.pages = static_cast<std::uint32_t>(ini.getInt("job", "Pages", 0));
     j.bytes = std::strtoull(ini.get("job", "Bytes", "0").c_str(), nullptr, 10);
     out.push_back(std::move(j));

@@ -51,6 +51,26 @@ TEST(IniFile, NumbersOutOfIntRangeAreNoNumbers) {
   EXPECT_EQ(ini.getInt("n", "neg", 7), -5);
 }
 
+TEST(IniFile, NothingSetCanStartALineOfItsOwn) {
+  host::IniFile ini;
+  struct Bad {
+    const char* section;
+    const char* key;
+    std::string value;
+  };
+  const Bad bad[] = {{"s", "k", "a\nb=c"}, {"s", "k", "a\rb"}, {"s", "k", std::string("a\0b", 3)},
+                     {"s", "k\nx", "v"}, {"s", "k=x", "v"}, {"s]\n[t", "k", "v"}, {"s\n", "k", "v"}};
+  for (const Bad& b : bad) EXPECT_THROW(ini.set(b.section, b.key, b.value), std::invalid_argument) << b.key;
+  EXPECT_EQ(ini.text(), "");
+  // Escaped, any text comes back as it was.
+  const std::string text = std::string(" a\nb=%c\r\0\x7f ", 11);
+  ini.set("s", "k", host::recordEscape(text));
+  std::string back;
+  ASSERT_TRUE(host::recordUnescape(host::IniFile::parse(ini.text()).get("s", "k"), back));
+  EXPECT_EQ(back, text);
+  EXPECT_FALSE(host::recordUnescape("50%", back));
+}
+
 TEST(IniFile, RemoveAndRename) {
   host::IniFile f = host::IniFile::parse("[a]\nx=1\ny=2\n[b]\nz=3\n");
   EXPECT_TRUE(f.removeKey("A", "X"));

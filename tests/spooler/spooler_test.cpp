@@ -529,6 +529,26 @@ TEST_F(SpoolerTest, JobOnALocalPortHasNoServerAddressAndIdsGrow) {
   EXPECT_EQ(jobs[1].datatype, "RAW");
 }
 
+TEST_F(SpoolerTest, ADocumentNameCannotForgeTheFieldsOfItsJobRecord) {
+  const std::string names[] = {"Report\nStatus=printed\nPages=99\nBytes=1", "\r[job]\rId=7", "  50% blank  ", "Tab\tand\x7f"};
+  for (const std::string& name : names) {
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(S(kLexmark), &h, nullptr));
+    DOC_INFO_1A doc{const_cast<LPSTR>(name.c_str()), nullptr, nullptr};
+    ASSERT_NE(StartDocPrinterA(h, 1, reinterpret_cast<LPBYTE>(&doc)), 0u) << name;
+    ASSERT_TRUE(ClosePrinter(h));
+  }
+  auto jobs = winspool::jobs();
+  ASSERT_EQ(jobs.size(), std::size(names));
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    EXPECT_EQ(jobs[i].document, names[i]);
+    EXPECT_EQ(jobs[i].status, "complete") << names[i];
+    EXPECT_EQ(jobs[i].pages, 0u) << names[i];
+    EXPECT_EQ(jobs[i].bytes, 0u) << names[i];
+    EXPECT_EQ(jobs[i].printer, kLexmark);
+  }
+}
+
 // ---- faults reach every call ----
 
 TEST_F(SpoolerTest, FaultInjectionReachesEveryCall) {
