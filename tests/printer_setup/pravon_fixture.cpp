@@ -7,6 +7,7 @@
 #include "host/net.h"
 #include "host/root.h"
 #include "printer_setup/discovery_net.h"
+#include "private_network.h"
 #include "vcl/forms.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
@@ -14,10 +15,15 @@
 
 namespace pravon_test {
 
+namespace {
+// Before main, while the process has its one thread (a user namespace needs that), the test's
+// sockets get a network of their own where the kernel allows it; elsewhere the tests that bind
+// port 9999 take turns and first check that the port is free (simhost_binds_udp_port).
+const bool kPrivateNetwork = simhost::testing::enterPrivateNetwork();
+}  // namespace
+
 void PravonTest::SetUp() {
-  // Where allowed, the test's sockets live on a network of their own; otherwise the tests that
-  // bind port 9999 take turns (RESOURCE_LOCK).
-  enterPrivateNetwork();
+  (void)kPrivateNetwork;
   SimHostTest::SetUp();
   host::iniSet("winsock", "RedirectSends", "127.0.0.1");
   setAdapters({{"127.0.0.1", "255.0.0.0"}});

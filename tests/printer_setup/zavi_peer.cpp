@@ -101,10 +101,7 @@ int sendBurst(const std::vector<std::string>& fromIps, const Bytes& datagram, in
 
 }  // namespace pravon_test
 
-#include <net/if.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -155,19 +152,6 @@ ChildProcess::~ChildProcess() {
       ::waitpid(pid_, &status_, 0);
     }
   }
-}
-
-bool enterPrivateNetwork() {
-  static const bool entered = [] {
-    if (::unshare(CLONE_NEWNET) != 0) return false;
-    Socket s;
-    ifreq lo{};
-    std::strncpy(lo.ifr_name, "lo", IFNAMSIZ - 1);
-    if (s.fd() < 0 || ::ioctl(s.fd(), SIOCGIFFLAGS, &lo) != 0) return false;
-    lo.ifr_flags = static_cast<short>(lo.ifr_flags | IFF_UP);
-    return ::ioctl(s.fd(), SIOCSIFFLAGS, &lo) == 0;
-  }();
-  return entered;
 }
 
 PortHolder::PortHolder(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {

@@ -48,12 +48,6 @@ class ChildProcess {
   int status_ = 0;
 };
 
-// Moves this thread, and every thread and child process it starts from now on, into a network
-// of its own (a new network namespace with its loopback up), so that port 9999 and the
-// broadcasts of one test process meet no other program on the machine. Needs root; false
-// (and nothing changed) otherwise. Once per process; later calls return the first result.
-bool enterPrivateNetwork();
-
 // Holds UDP port `port` on all local addresses with a plain socket, as another program would.
 class PortHolder {
  public:
