@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sim_host_test.h"
 #include "ui_thread.h"
@@ -34,6 +35,24 @@ class TunviaTest : public simhost::testing::SimHostTest {
     return ui.flag(ui.control(form, control), "Enabled");
   }
   void click(const std::string& form, const std::string& control) { ui.click(ui.control(form, control)); }
+  // The main list: its rows ("caption\tserver\tstatus"), their images and the selected rows.
+  std::vector<std::string> rows() { return list("ListView1", "Rows"); }
+  std::vector<std::string> rowImages() { return list("ListView1", "RowImages"); }
+  std::vector<std::string> selectedRows() { return list("ListView1", "SelectedRows"); }
+  std::vector<std::string> list(const std::string& control, const std::string& property) {
+    return ui.list(ui.control("FormMain", control), property);
+  }
+  // Clicks row `index` of the main list (selects it, then its OnClick runs).
+  void clickRow(int index) {
+    desktop::Input in;
+    in.kind = desktop::InputKind::Click;
+    in.element = ui.control("FormMain", "ListView1");
+    in.index = index;
+    ui.post(in.element, in);
+    ui.waitIdle();
+  }
+  // Presses a key on the main list (down and up), as the user does.
+  void keyOnList(int virtualKey) { ui.key(ui.control("FormMain", "ListView1"), virtualKey); }
   // True when `form` is shown.
   bool shown(const std::string& form);
   // Waits (real time, bounded) until `form` is shown or a message box is up; true when shown.
