@@ -2,7 +2,9 @@
 // window-procedure chain that lets dial events in, and the state the dialogs share.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
@@ -111,10 +113,14 @@ class TFormMain : public vcl::TForm {
   void TimerConnActTimer(vcl::TObject* Sender);
   void btnRefreshClick(vcl::TObject* Sender);
   bool RefreshRouteList();
-  DWORD GetRouteTable(PMIB_IPFORWARDTABLE* Table, BOOL Order);
-  DWORD GetAddressTable(PMIB_IPADDRTABLE* Table, BOOL Order);
-  void FillRouteList(PMIB_IPFORWARDTABLE Table);
-  bool FindInterfaceAddress(PMIB_IPADDRTABLE Table, DWORD IfIndex, char* Buffer);
+  // The tables are read into blocks that own them: empty when none was read.
+  using IpTable = std::vector<BYTE>;
+  DWORD GetRouteTable(IpTable& Table, BOOL Order);
+  DWORD GetAddressTable(IpTable& Table, BOOL Order);
+  void FillRouteList(const IpTable& Table);
+  bool FindInterfaceAddress(const IpTable& Table, DWORD IfIndex, char* Buffer, std::size_t BufferSize);
+  // Loads the IP Helper library anew and looks up one of its functions (null when missing).
+  FARPROC IpHelperProc(const char* name);
 
   // ---- state the main window and its dialogs share ----
   HMODULE IpHlpModule = nullptr;

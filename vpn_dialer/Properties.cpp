@@ -1,10 +1,27 @@
 #include "vpn_dialer/Properties.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "vpn_dialer/Main.h"
+#include "vpn_dialer/entrysteps.h"
+#include "vpn_dialer/newentry.h"
+#include "vpn_dialer/settings.h"
+#include "win32/buffers.h"
+#include "win32/rasapi32.h"
+#include "win32/user32.h"
 
 using namespace vcl;
 
 TFormProperties* FormProperties = nullptr;
+
+namespace {
+
+constexpr const char* kNameInvalid =
+    "The new connection name is invalid. Please enter a differnet name for this entry.";
+
+
+}  // namespace
 
 TFormProperties::TFormProperties(TComponent* Owner) : TForm(Owner) {
   SetFormClassName(StaticClassName());
@@ -37,26 +54,135 @@ TFormProperties::TFormProperties(TComponent* Owner) : TForm(Owner) {
   LoadFromResource("Properties.dfm");
 }
 
-void TFormProperties::FormShow(TObject*) {}
+void TFormProperties::FormShow(TObject*) {
+  OriginalName = edtName->Text;
+  CurrentName = edtName->Text;
+}
 
-void TFormProperties::FormActivate(TObject*) {}
+void TFormProperties::FormActivate(TObject*) {
+  if (Showing()) FocusAll(edtName);
+}
 
-void TFormProperties::bbtnOKClick(TObject*) {}
+bool TFormProperties::renameToField() {
+  if (edtName->Text.IsEmpty()) {
+    ShowEntryWarning(this, kEntryNameEmpty);
+    FocusAll(edtName);
+    return false;
+  }
+  const AnsiString wanted = edtName->Text;
+  const DWORD r = RasRenameEntryA(nullptr, CurrentName.c_str(), wanted.c_str());
+  if (r == 0 || (wanted == CurrentName && r != ERROR_INVALID_NAME && r != ERROR_ALREADY_EXISTS)) {
+    CurrentName = wanted;
+    return true;
+  }
+  FocusAll(edtName);
+  edtName->Text = CurrentName;
+  edtName->SelectAll();
+  if (r == ERROR_INVALID_NAME)
+    ShowEntryWarning(this, kNameInvalid);
+  else if (r == ERROR_ALREADY_EXISTS)
+    ShowEntryWarning(this, kEntryNameExists);
+  else
+    ShowRasFailure(this, "RasRenameEntry", r);
+  return false;
+}
 
-void TFormProperties::bbtnCancelClick(TObject*) {}
+void TFormProperties::bbtnOKClick(TObject*) {
+  if (!renameToField()) return;
+  const AnsiString name = edtName->Text;
+  if (DWORD r = ReadEntryIntoBuf(name, NewEntrySize())) {
+    ShowRasFailure(nullptr, "RasGetEntryProperty", r);
+  } else {
+    RASENTRYA* entry = EntryBuf.As<RASENTRYA>();
+    if (IsWinNT()) {
+      if (CheckBoxP->Checked)
+        entry->dwfOptions |= RASEO_PreviewUserPw;
+      else
+        entry->dwfOptions &= ~RASEO_PreviewUserPw;
+    }
+    r = RasSetEntryPropertiesA(nullptr, name.c_str(), entry, EntryBuf.Size32(), nullptr, 0);
+    if (r != 0) ShowRasFailure(this, "RasSetEntryProperties", r, " ");
+  }
+  if (CheckBoxDefault->Checked)
+    WriteDefaultEntry(name);
+  else if (WasDefault)
+    WriteDefaultEntry("");
+  WasDefault = false;
+  const int i = cbFDialing->ItemIndex;
+  const AnsiString chosen = i >= 0 ? cbFDialing->Items->Strings(i) : AnsiString();
+  WriteEntrySettings(name, CheckBoxP->Checked, FirstDialSetting(CheckBoxFD->Checked, i, chosen.str()));
+  FormMain->SelectName = name;
+  FormMain->FormActivate(this);
+  btnSaveEntryClick(this);
+  ModalResult = mrOk;
+}
 
-void TFormProperties::bbtnAdvClick(TObject*) {}
+void TFormProperties::bbtnCancelClick(TObject*) {
+  const DWORD r = RasRenameEntryA(nullptr, CurrentName.c_str(), OriginalName.c_str());
+  if (r != 0 && CurrentName != OriginalName) {
+    ShowRasFailure(this, "RasRenameEntry", r);
+  } else {
+    CurrentName = OriginalName;
+    // Written back unchanged, and only what was read.
+    if (ReadEntryIntoBuf(OriginalName, NewEntrySize()) == 0)
+      RasSetEntryPropertiesA(nullptr, OriginalName.c_str(), EntryBuf.As<RASENTRYA>(), EntryBuf.Size32(), nullptr, 0);
+  }
+  ModalResult = mrCancel;
+}
 
-void TFormProperties::btnSaveEntryClick(TObject*) {}
+void TFormProperties::bbtnAdvClick(TObject*) {
+  if (!renameToField()) return;
+  FormMain->Ras.EnumEntries();
+  FillEntryLists(-1);
+  btnSaveEntryClick(this);
+  RunEntryEditor(this, edtName->Text);
+  FormMain->Ras.EnumEntries();
+  FillEntryLists(-1);
+  if (RASDIALPARAMSA* params = FormMain->Ras.GetDialParams(FormMain->cbDialList->ItemIndex)) {
+    edtUserName->Text = win32::fieldText(params->szUserName);
+    edtPassword->Text = win32::fieldText(params->szPassword);
+  }
+}
 
-void TFormProperties::FillEntryLists(int) {}
+void TFormProperties::btnSaveEntryClick(TObject*) {
+  if (StoreCredentials(CurrentName, edtUserName->Text, edtPassword->Text) == CredentialsStore::Failed)
+    ShowEntryBox(this, "RasSetEntryDialParams failed!", MB_ICONERROR);
+}
 
-void TFormProperties::FormKeyDown(TObject*, WORD&, TShiftState) {}
+void TFormProperties::FillEntryLists(int keep) {
+  std::vector<AnsiString> all, dialUp;
+  if (!ReadEntryLists(all, dialUp)) return;
+  TComboBox* table = FormMain->cbDialList;
+  table->Items->Clear();
+  for (const AnsiString& name : all) table->Items->Add(name);
+  table->ItemIndex = table->Items->IndexOf(CurrentName);
+  FillFirstDialItems(cbFDialing, dialUp);
+  const int count = cbFDialing->Items->Count;
+  cbFDialing->ItemIndex = keep != -1 && keep <= count - 1 ? keep : count - 1;
+}
 
-void TFormProperties::CheckBoxFDClick(TObject*) {}
+void TFormProperties::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  switch (Key) {
+    case VK_ESCAPE: Close(); return;
+    case VK_RETURN: bbtnOK->Click(); return;
+    case VK_F1: bbtnHelpClick(this); return;
+    case VK_F5: FillEntryLists(cbFDialing->ItemIndex); return;
+    default: break;
+  }
+  if (!Shift.Contains(ssAlt)) return;
+  if (Key == 'N') FocusAll(edtName);
+  if (Key == 'U') FocusAll(edtUserName);
+  if (Key == 'A') FocusAll(edtPassword);
+}
 
-void TFormProperties::bbtnAdvAClick(TObject*) {}
+void TFormProperties::CheckBoxFDClick(TObject*) { FollowFirstDialBox(CheckBoxFD, cbFDialing, bbtnAdvA); }
 
-void TFormProperties::cbFDialingChange(TObject*) {}
+void TFormProperties::bbtnAdvAClick(TObject*) {
+  FirstDialProperties(this, cbFDialing, [this] { FillEntryLists(-1); });
+}
 
-void TFormProperties::bbtnHelpClick(TObject*) {}
+void TFormProperties::cbFDialingChange(TObject*) {
+  FirstDialChosen(this, cbFDialing, [this] { FillEntryLists(-1); });
+}
+
+void TFormProperties::bbtnHelpClick(TObject*) { ShowHelp(HELP_ENTRY_PROPERTIES); }

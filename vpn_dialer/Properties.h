@@ -45,6 +45,12 @@ class TFormProperties : public vcl::TForm {
   vcl::AnsiString OriginalName;
   vcl::AnsiString CurrentName;
   bool WasDefault = false;
+
+ private:
+  // OK's and "&Properties"' name step: refuses an empty name, renames the entry from
+  // CurrentName to the name field and moves CurrentName; on a refusal the field gets the
+  // current name back, with the warning or the failure box, and the result is false.
+  bool renameToField();
 };
 
 extern TFormProperties* FormProperties;

@@ -52,6 +52,14 @@ class TFormWizard : public vcl::TForm {
   void bbtnAdvAClick(vcl::TObject* Sender);
   void FillFirstDialList();
   void bbtnHelpClick(vcl::TObject* Sender);
+
+ private:
+  // The page shown, 1 to 5.
+  int Page = 1;
+  void showPage(int page, vcl::TWinControl* focus);
+  void goPage(int page);
+  // Whether the entry table holds the name, compared as the phone book compares names.
+  bool nameTaken(const vcl::AnsiString& name) const;
 };
 
 extern TFormWizard* FormWizard;
