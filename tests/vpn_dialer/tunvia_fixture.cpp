@@ -4,9 +4,16 @@
 
 #include "vcl/forms.h"
 #include "win32/kernel32.h"
+#include "win32/modules.h"
 #include "win32/user32.h"
 
 namespace tunvia_test {
+
+void TunviaTest::SetUp() {
+  SimHostTest::SetUp();
+  // The program file is C:\Program Files\Tavo\Tunvia\Tunvia.exe, whatever the test binary.
+  win32::setProgramName("Tunvia");
+}
 
 void TunviaTest::TearDown() {
   app_.reset();  // ends the program (WM_QUIT) and joins its UI thread

@@ -15,6 +15,7 @@ namespace tunvia_test {
 
 class TunviaTest : public simhost::testing::SimHostTest {
  protected:
+  void SetUp() override;
   void TearDown() override;
 
   // Starts WinMain on a UI thread of its own; `beforeMain` runs first on that thread.
