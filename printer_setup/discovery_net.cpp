@@ -18,6 +18,8 @@ std::atomic<int> bStopRecv{0};
 namespace {
 
 HANDLE recvThreadHandle = nullptr;
+// How long the exit waits for the receive thread once its socket is closed.
+constexpr DWORD kRecvThreadJoinMs = 5000;
 bool socketsStarted = false;  // WSAStartup succeeded and WSACleanup is still owed
 void (*noticeFn)(const char*) = nullptr;
 
@@ -171,17 +173,20 @@ void processReq(SOCKET s) {
 }
 
 DWORD WINAPI recvThread(LPVOID) {
+  // The socket as it was at the start: the exit closes it and clears the global meanwhile.
+  const SOCKET s = discoverySocket;
   for (;;) {
     fd_set set;
     FD_ZERO(&set);
-    FD_SET(discoverySocket, &set);
+    FD_SET(s, &set);
     const int ready = select(0, &set, nullptr, nullptr, nullptr);
-    // A wait that fails would fail again at once: end the thread instead of spinning.
+    // A wait that fails would fail again at once (a closed socket among others): end the thread
+    // instead of spinning.
     if (ready == SOCKET_ERROR) {
       dbgTrace("recvThread: select failed %d\n", WSAGetLastError());
       return 0;
     }
-    if (ready > 0) processReq(discoverySocket);
+    if (ready > 0) processReq(s);
     if (bStopRecv.load()) return 0;
   }
 }
@@ -204,7 +209,14 @@ void stopRecvThread() {
 void joinRecvThread() {
   if (!recvThreadHandle) return;
   if (!bStopRecv.load()) stopRecvThread();
-  WaitForSingleObject(recvThreadHandle, INFINITE);
+  // The wake-up datagram may never arrive (loopback down, sends redirected): closing the socket
+  // ends the thread's wait whatever happened to it.
+  if (discoverySocket != INVALID_SOCKET) closesocket(discoverySocket);
+  discoverySocket = INVALID_SOCKET;
+  // Bounded all the same: the process ends even if the thread does not.
+  if (WaitForSingleObject(recvThreadHandle, kRecvThreadJoinMs) != WAIT_OBJECT_0) {
+    dbgTrace("joinRecvThread: the receive thread did not end\n");
+  }
   CloseHandle(recvThreadHandle);
   recvThreadHandle = nullptr;
 }

@@ -4,9 +4,10 @@
 // Threads: the UI thread sets the socket up, sends, clears and reads the table; the receive
 // thread waits on the socket and files replies. Stopping: FormClose sets bStopRecv and wakes the
 // receive thread with one datagram of our own request sent to 127.0.0.1:9999 (so it lands in the
-// same select, which holds nothing else); the thread sees the flag and ends, and the program
-// joins it before it exits. The request is what a stray wake-up would be taken for anywhere:
-// ignored, without a flush.
+// same select, which holds nothing else); the thread sees the flag and ends. The request is
+// what a stray wake-up would be taken for anywhere: ignored, without a flush. At exit the
+// program closes the socket, which ends the thread's wait even when that datagram never
+// arrives, and joins the thread for a bounded time.
 #pragma once
 
 #include <atomic>
@@ -51,7 +52,8 @@ DWORD WINAPI recvThread(LPVOID);
 void startRecvThread();
 // Sets bStopRecv and wakes the receive thread (FormClose).
 void stopRecvThread();
-// Waits for the receive thread to end (program exit); returns at once when none runs.
+// Program exit: stops the receive thread, closes the socket (which ends its wait) and waits a
+// bounded time for the thread to end; returns at once when none runs.
 void joinRecvThread();
 
 // The address entries of every local adapter, in list order, both values converted with

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,9 +17,30 @@
 
 namespace {
 
+// The system socket behind one of our sockets, and the event that closesocket signals to end
+// every wait on it. A call holds a reference while it uses the descriptor, so the descriptor
+// is closed, and its number free for another socket or file, only after the last of them.
+struct SocketCore {
+  int fd = -1;
+  int wake = -1;
+  SocketCore(int f, int w) : fd(f), wake(w) {}
+  ~SocketCore() {
+    win32::sys::closeFd(fd);
+    win32::sys::closeFd(wake);
+  }
+  SocketCore(const SocketCore&) = delete;
+  SocketCore& operator=(const SocketCore&) = delete;
+  // Ends the waits on it now and any that begin later.
+  void cancelWaits() {
+    win32::sys::signalWake(wake);
+    win32::sys::shutdownSocket(fd);
+  }
+};
+
 struct SocketInfo {
   bool bound = false;
   bool broadcast = false;  // SO_BROADCAST set
+  std::shared_ptr<SocketCore> core;
 };
 
 struct State {
@@ -70,7 +92,8 @@ int injected(const char* function) {
 }
 
 // Checks that sockets are started and `s` is one of ours. 0 or the error code.
-int checkSocket(SOCKET s, bool* bound = nullptr, bool* broadcast = nullptr) {
+int checkSocket(SOCKET s, bool* bound = nullptr, bool* broadcast = nullptr,
+                std::shared_ptr<SocketCore>* core = nullptr) {
   State& st = state();
   std::lock_guard<std::mutex> g(st.mu);
   if (st.startups == 0) return WSANOTINITIALISED;
@@ -78,6 +101,7 @@ int checkSocket(SOCKET s, bool* bound = nullptr, bool* broadcast = nullptr) {
   if (it == st.sockets.end()) return WSAENOTSOCK;
   if (bound) *bound = it->second.bound;
   if (broadcast) *broadcast = it->second.broadcast;
+  if (core) *core = it->second.core;
   return 0;
 }
 
@@ -182,17 +206,17 @@ int WINAPI WSAStartup(WORD versionRequested, LPWSADATA data) {
 int WINAPI WSACleanup() {
   if (int code = injected("WSACleanup")) return failWith(code);
   State& st = state();
-  std::vector<int> toClose;
+  std::vector<std::shared_ptr<SocketCore>> toClose;
   {
     std::lock_guard<std::mutex> g(st.mu);
     if (st.startups == 0) return failWith(WSANOTINITIALISED);
     if (--st.startups == 0) {
       // The last cleanup closes every socket still open, as Windows does.
-      for (auto& kv : st.sockets) toClose.push_back(static_cast<int>(kv.first));
+      for (auto& kv : st.sockets) toClose.push_back(kv.second.core);
       st.sockets.clear();
     }
   }
-  for (int fd : toClose) win32::sys::closeSocket(fd);
+  for (auto& core : toClose) core->cancelWaits();
   return 0;
 }
 
@@ -222,34 +246,48 @@ SOCKET WINAPI socket(int af, int type, int protocol) {
     WSASetLastError(wsaFromErrno(err));
     return INVALID_SOCKET;
   }
+  int wake = win32::sys::wakeEvent(err);
+  if (wake < 0) {
+    win32::sys::closeFd(fd);
+    WSASetLastError(wsaFromErrno(err));
+    return INVALID_SOCKET;
+  }
   State& st = state();
   std::lock_guard<std::mutex> g(st.mu);
-  st.sockets[static_cast<SOCKET>(fd)] = SocketInfo{};
+  SocketInfo info;
+  info.core = std::make_shared<SocketCore>(fd, wake);
+  st.sockets[static_cast<SOCKET>(fd)] = std::move(info);
   return static_cast<SOCKET>(fd);
 }
 
 int WINAPI closesocket(SOCKET s) {
   if (int code = injected("closesocket")) return failWith(code);
   State& st = state();
+  std::shared_ptr<SocketCore> core;
   {
     std::lock_guard<std::mutex> g(st.mu);
     if (st.startups == 0) return failWith(WSANOTINITIALISED);
-    if (!st.sockets.erase(s)) return failWith(WSAENOTSOCK);
+    auto it = st.sockets.find(s);
+    if (it == st.sockets.end()) return failWith(WSAENOTSOCK);
+    core = std::move(it->second.core);
+    st.sockets.erase(it);
   }
-  win32::sys::closeSocket(static_cast<int>(s));
+  // A select or recvfrom on it in another thread fails with WSAEINTR at once, as on Windows.
+  core->cancelWaits();
   return 0;
 }
 
 int WINAPI setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen) {
   if (int code = injected("setsockopt")) return failWith(code);
-  if (int code = checkSocket(s)) return failWith(code);
+  std::shared_ptr<SocketCore> core;
+  if (int code = checkSocket(s, nullptr, nullptr, &core)) return failWith(code);
   if (level != SOL_SOCKET || (optname != SO_BROADCAST && optname != SO_REUSEADDR)) return failWith(WSAENOPROTOOPT);
   if (!optval || optlen < 1) return failWith(WSAEFAULT);
   // A BOOL option: any non-zero byte of the value (Windows reads up to an int) means TRUE.
   bool value = false;
   for (int i = 0; i < optlen && i < static_cast<int>(sizeof(int)); ++i) value = value || optval[i] != 0;
   int err = 0;
-  if (win32::sys::setBoolOption(static_cast<int>(s), optname == SO_BROADCAST, value, err) != 0) {
+  if (win32::sys::setBoolOption(core->fd, optname == SO_BROADCAST, value, err) != 0) {
     return failWith(wsaFromErrno(err));
   }
   if (optname == SO_BROADCAST) markBroadcast(s, value);
@@ -259,13 +297,14 @@ int WINAPI setsockopt(SOCKET s, int level, int optname, const char* optval, int 
 int WINAPI bind(SOCKET s, const struct sockaddr* name, int namelen) {
   if (int code = injected("bind")) return failWith(code);
   bool bound = false;
-  if (int code = checkSocket(s, &bound)) return failWith(code);
+  std::shared_ptr<SocketCore> core;
+  if (int code = checkSocket(s, &bound, nullptr, &core)) return failWith(code);
   std::uint32_t address;
   std::uint16_t port;
   if (int code = readAddress(name, namelen, address, port)) return failWith(code);
   if (bound) return failWith(WSAEINVAL);
   int err = 0;
-  if (win32::sys::bindTo(static_cast<int>(s), address, port, err) != 0) return failWith(wsaFromErrno(err));
+  if (win32::sys::bindTo(core->fd, address, port, err) != 0) return failWith(wsaFromErrno(err));
   markBound(s);
   return 0;
 }
@@ -273,7 +312,8 @@ int WINAPI bind(SOCKET s, const struct sockaddr* name, int namelen) {
 int WINAPI sendto(SOCKET s, const char* buf, int len, int flags, const struct sockaddr* to, int tolen) {
   if (int code = injected("sendto")) return failWith(code);
   bool broadcast = false;
-  if (int code = checkSocket(s, nullptr, &broadcast)) return failWith(code);
+  std::shared_ptr<SocketCore> core;
+  if (int code = checkSocket(s, nullptr, &broadcast, &core)) return failWith(code);
   if (flags != 0) return failWith(WSAEOPNOTSUPP);
   if (len < 0 || (len > 0 && !buf)) return failWith(WSAEFAULT);
   if (!to) return failWith(WSAEDESTADDRREQ);
@@ -284,7 +324,7 @@ int WINAPI sendto(SOCKET s, const char* buf, int len, int flags, const struct so
   if (address == INADDR_BROADCAST && !broadcast) return failWith(WSAEACCES);  // checked before a redirect
   redirectAddress(address);
   int err = 0;
-  long n = win32::sys::sendTo(static_cast<int>(s), buf, static_cast<std::size_t>(len), address, port, err);
+  long n = win32::sys::sendTo(core->fd, buf, static_cast<std::size_t>(len), address, port, err);
   if (n < 0) return failWith(wsaFromErrno(err));
   markBound(s);  // an unbound socket is bound implicitly by its first send
   return static_cast<int>(n);
@@ -293,7 +333,8 @@ int WINAPI sendto(SOCKET s, const char* buf, int len, int flags, const struct so
 int WINAPI recvfrom(SOCKET s, char* buf, int len, int flags, struct sockaddr* from, int* fromlen) {
   if (int code = injected("recvfrom")) return failWith(code);
   bool bound = false;
-  if (int code = checkSocket(s, &bound)) return failWith(code);
+  std::shared_ptr<SocketCore> core;
+  if (int code = checkSocket(s, &bound, nullptr, &core)) return failWith(code);
   if (flags != 0) return failWith(WSAEOPNOTSUPP);
   if (!bound) return failWith(WSAEINVAL);
   if (len < 0 || (len > 0 && !buf)) return failWith(WSAEFAULT);
@@ -302,7 +343,8 @@ int WINAPI recvfrom(SOCKET s, char* buf, int len, int flags, struct sockaddr* fr
   std::uint16_t port = 0;
   std::size_t full = 0;
   int err = 0;
-  long n = win32::sys::receiveFrom(static_cast<int>(s), buf, static_cast<std::size_t>(len), address, port, full, err);
+  long n = win32::sys::receiveFrom(core->fd, core->wake, buf, static_cast<std::size_t>(len), address, port, full,
+                                   err);
   if (n < 0) return failWith(wsaFromErrno(err));
   if (checkSocket(s) != 0) return failWith(WSAEINTR);  // closed by another thread meanwhile
   if (from) {
@@ -323,13 +365,16 @@ int WINAPI select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds
   if (int code = injected("select")) return failWith(code);
   if (!started()) return failWith(WSANOTINITIALISED);
   std::vector<win32::sys::PollItem> items;
+  std::vector<std::shared_ptr<SocketCore>> cores;  // held until the wait ends
   auto add = [&](fd_set* set, int which) -> int {
     if (!set) return 0;
     for (UINT i = 0; i < set->fd_count && i < FD_SETSIZE; ++i) {
       SOCKET s = set->fd_array[i];
       bool bound = false;
-      if (int code = checkSocket(s, &bound)) return code;
+      std::shared_ptr<SocketCore> core;
+      if (int code = checkSocket(s, &bound, nullptr, &core)) return code;
       if (which == 0 && !bound) return WSAEINVAL;
+      cores.push_back(std::move(core));
       win32::sys::PollItem* item = nullptr;
       for (auto& it : items) {
         if (it.fd == static_cast<int>(s)) item = &it;
@@ -352,9 +397,16 @@ int WINAPI select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds
     long long total = static_cast<long long>(timeout->tv_sec) * 1000 + (timeout->tv_usec + 999) / 1000;
     ms = total > INT_MAX ? INT_MAX : static_cast<int>(total);
   }
+  // The close events of the sockets waited on end the wait.
+  const std::size_t socketItems = items.size();
+  for (const auto& core : cores) items.push_back(win32::sys::PollItem{core->wake, true, false, false});
   int err = 0;
   int n = win32::sys::pollItems(items, ms, err);
   if (n < 0) return failWith(wsaFromErrno(err));
+  for (std::size_t i = socketItems; i < items.size(); ++i) {
+    if (items[i].readReady) return failWith(WSAEINTR);  // a socket was closed meanwhile
+  }
+  items.resize(socketItems);
   auto keep = [&](fd_set* set, int which) {
     if (!set) return;
     fd_set out;

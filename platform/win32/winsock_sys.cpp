@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,9 +36,24 @@ int udpSocket(int& err) {
   return fd;
 }
 
-void closeSocket(int fd) {
-  ::shutdown(fd, SHUT_RDWR);
-  ::close(fd);
+void shutdownSocket(int fd) { ::shutdown(fd, SHUT_RDWR); }
+
+void closeFd(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+int wakeEvent(int& err) {
+  int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (fd < 0) err = errno;
+  return fd;
+}
+
+void signalWake(int fd) {
+  const std::uint64_t one = 1;
+  ssize_t n;
+  do {
+    n = ::write(fd, &one, sizeof one);
+  } while (n < 0 && errno == EINTR);
 }
 
 int setBoolOption(int fd, bool broadcast, bool value, int& err) {
@@ -68,15 +84,27 @@ long sendTo(int fd, const void* data, std::size_t len, std::uint32_t address, st
   }
 }
 
-long receiveFrom(int fd, void* data, std::size_t len, std::uint32_t& address, std::uint16_t& port,
+long receiveFrom(int fd, int wakeFd, void* data, std::size_t len, std::uint32_t& address, std::uint16_t& port,
                  std::size_t& fullLength, int& err) {
   sockaddr_in a;
   std::memset(&a, 0, sizeof a);
   for (;;) {
+    // The wait and the receive are apart so that a signalled event ends the wait.
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    int ready = ::poll(fds, 2, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) {
+      err = errno;
+      return -1;
+    }
+    if (fds[1].revents & POLLIN) {
+      err = EINTR;
+      return -1;
+    }
     socklen_t alen = sizeof a;
     // MSG_TRUNC: the result is the datagram's real length even when it did not fit.
-    ssize_t n = ::recvfrom(fd, data, len, MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &alen);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = ::recvfrom(fd, data, len, MSG_TRUNC | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), &alen);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n < 0) {
       err = errno;
       return -1;

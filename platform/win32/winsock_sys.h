@@ -10,12 +10,18 @@
 namespace win32::sys {
 
 int udpSocket(int& err);
-void closeSocket(int fd);  // shuts down first, so a thread blocked on it wakes
+// Shuts a socket down both ways (a thread blocked on it wakes); the descriptor stays open.
+void shutdownSocket(int fd);
+void closeFd(int fd);
+// An event that a wait can include beside its sockets: made unsignalled, signalled for good.
+int wakeEvent(int& err);
+void signalWake(int fd);
 int setBoolOption(int fd, bool broadcast /* else address reuse */, bool value, int& err);
 int bindTo(int fd, std::uint32_t address, std::uint16_t port, int& err);
 long sendTo(int fd, const void* data, std::size_t len, std::uint32_t address, std::uint16_t port, int& err);
-// Receives one datagram: copies at most `len` bytes, reports the datagram's full length.
-long receiveFrom(int fd, void* data, std::size_t len, std::uint32_t& address, std::uint16_t& port,
+// Waits for and receives one datagram: copies at most `len` bytes, reports the datagram's full
+// length. Fails with EINTR once the event `wakeFd` is signalled.
+long receiveFrom(int fd, int wakeFd, void* data, std::size_t len, std::uint32_t& address, std::uint16_t& port,
                  std::size_t& fullLength, int& err);
 
 struct PollItem {

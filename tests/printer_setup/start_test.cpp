@@ -13,12 +13,14 @@
 
 #include "host/launcher.h"
 #include "pravon_fixture.h"
+#include "printer_setup/discovery_net.h"
 #include "printer_setup/portmon.h"
 #include "vcl/forms.h"
 #include "vcl/registry.h"
 #include "win32/faults.h"
 #include "win32/advapi32.h"
 #include "win32/user32.h"
+#include "win32/winsock.h"
 #include "win32/winspool.h"
 
 namespace pravon_test {
@@ -234,6 +236,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DeepCancel{"LexmarkHint98", host::WindowsVersion::Win98, "FormHelpLex98", "Button1"},
                       DeepCancel{"EndPage98", host::WindowsVersion::Win98, "EndForm", "Button3"}),
     [](const ::testing::TestParamInfo<DeepCancel>& i) { return std::string(i.param.name); });
+
+// The receive thread's wake-up datagram cannot arrive (here no datagram leaves at all): the
+// exit closes the socket, which ends the thread's wait, so "Cancel" still ends the program.
+TEST_F(StartTest, CancelEndsTheProgramWhenTheReceiveThreadIsNeverWoken) {
+  startToStartPage();
+  win32::faults::fail("sendto", WSAENETDOWN, -1);
+  click("MainForm", "Button1");
+  const bool ended = wizardEnded();
+  if (!ended) {
+    win32::faults::clear();
+    stopRecvThread();  // let the program go before reporting
+  }
+  EXPECT_TRUE(ended) << "the exit waits for the receive thread";
+}
 
 TEST_F(StartTest, BackReturnsToTheOpeningPageWithItsChoice) {
   startToStartPage();

@@ -2,8 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -247,6 +251,53 @@ TEST_F(WinsockTest, SelectReadinessTimeoutAndErrors) {
   EXPECT_EQ(recvfrom(unbound, b, 4, 0, nullptr, nullptr), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
   for (SOCKET s : {rx, tx, unbound}) closesocket(s);
+}
+
+// closesocket ends every wait on the socket at once, as on Windows: a select without a
+// time-out and a blocking recvfrom in other threads both fail, with WSAEINTR when they were
+// waiting and WSAENOTSOCK when the close came first.
+TEST_F(WinsockTest, ClosingASocketEndsTheWaitsOnIt) {
+  for (int round = 0; round < 20; ++round) {
+    SOCKET rx = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_NE(bindSomePort(rx), 0);
+    // Shared with the waiters, so that a waiter that never wakes leaves nothing dangling.
+    struct Waits {
+      std::promise<int> select, receive;
+      std::atomic<int> entered{0};
+    };
+    auto waits = std::make_shared<Waits>();
+    std::thread selecting([waits, rx] {
+      fd_set set;
+      FD_ZERO(&set);
+      FD_SET(rx, &set);
+      ++waits->entered;
+      int r = select(0, &set, nullptr, nullptr, nullptr);
+      waits->select.set_value(r == SOCKET_ERROR ? WSAGetLastError() : r);
+    });
+    std::thread receiving([waits, rx] {
+      char buf[16];
+      ++waits->entered;
+      int r = recvfrom(rx, buf, sizeof buf, 0, nullptr, nullptr);
+      waits->receive.set_value(r == SOCKET_ERROR ? WSAGetLastError() : r);
+    });
+    while (waits->entered.load() < 2) std::this_thread::yield();
+    if (round % 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // let them block
+    ASSERT_EQ(closesocket(rx), 0);
+    auto selected = waits->select.get_future(), received = waits->receive.get_future();
+    const bool ended = selected.wait_for(std::chrono::seconds(10)) == std::future_status::ready &&
+                       received.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) {
+      selecting.detach();
+      receiving.detach();
+      FAIL() << "a wait on the closed socket did not end (round " << round << ")";
+    }
+    selecting.join();
+    receiving.join();
+    // Cancelled while waiting, or called once the socket was gone.
+    for (int error : {selected.get(), received.get()}) {
+      EXPECT_TRUE(error == WSAEINTR || error == WSAENOTSOCK) << "round " << round << ": " << error;
+    }
+  }
 }
 
 TEST_F(WinsockTest, BroadcastsAreRedirectedForTests) {
