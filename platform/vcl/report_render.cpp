@@ -1,14 +1,93 @@
 // Rendering of reports: cairo draws each page into a PDF kept in memory. The drawing unit is
 // the design pixel (96 to the inch); the surface is in points, so every page is scaled by 72/96.
+//
+// cairo (with fontconfig, freetype, pixman behind it) is loaded when a report is first
+// rendered, not at start: most runs print nothing, and linking it costs every start.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "vcl/report.h"
 
 namespace vcl {
+namespace {
+
+// The cairo functions the renderer calls, looked up by name in the loaded library.
+#define SIMHOST_CAIRO_FUNCTIONS(X) \
+  X(cairo_arc) \
+  X(cairo_clip) \
+  X(cairo_create) \
+  X(cairo_destroy) \
+  X(cairo_fill) \
+  X(cairo_fill_preserve) \
+  X(cairo_font_extents) \
+  X(cairo_image_surface_create) \
+  X(cairo_image_surface_get_data) \
+  X(cairo_image_surface_get_stride) \
+  X(cairo_line_to) \
+  X(cairo_move_to) \
+  X(cairo_new_path) \
+  X(cairo_paint) \
+  X(cairo_pdf_surface_create_for_stream) \
+  X(cairo_pdf_surface_set_metadata) \
+  X(cairo_rectangle) \
+  X(cairo_restore) \
+  X(cairo_save) \
+  X(cairo_scale) \
+  X(cairo_select_font_face) \
+  X(cairo_set_font_size) \
+  X(cairo_set_line_width) \
+  X(cairo_set_source_rgb) \
+  X(cairo_set_source_surface) \
+  X(cairo_show_page) \
+  X(cairo_show_text) \
+  X(cairo_status) \
+  X(cairo_status_to_string) \
+  X(cairo_stroke) \
+  X(cairo_surface_destroy) \
+  X(cairo_surface_finish) \
+  X(cairo_surface_flush) \
+  X(cairo_surface_mark_dirty) \
+  X(cairo_surface_status) \
+  X(cairo_text_extents) \
+  X(cairo_translate)
+
+struct CairoLib {
+#define SIMHOST_CAIRO_POINTER(name) decltype(&::name) name = nullptr;
+  SIMHOST_CAIRO_FUNCTIONS(SIMHOST_CAIRO_POINTER)
+#undef SIMHOST_CAIRO_POINTER
+};
+
+// Set once cairo is loaded; every drawing call goes through it.
+const CairoLib* lib = nullptr;
+
+// Loads cairo the first time; throws EReportError saying why when it cannot be loaded.
+void loadCairo() {
+  static std::once_flag once;
+  static CairoLib loaded;
+  static std::string failure;
+  std::call_once(once, [] {
+    void* handle = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* e = ::dlerror();
+      failure = e ? e : "libcairo.so.2 not found";
+      return;
+    }
+#define SIMHOST_CAIRO_RESOLVE(name)                                               \
+    loaded.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));   \
+    if (!loaded.name && failure.empty()) failure = "libcairo.so.2 has no " #name;
+    SIMHOST_CAIRO_FUNCTIONS(SIMHOST_CAIRO_RESOLVE)
+#undef SIMHOST_CAIRO_RESOLVE
+    if (failure.empty()) lib = &loaded;
+  });
+  if (!lib) throw EReportError("The report could not be rendered: cairo cannot be loaded (" + failure + ")");
+}
+
+}  // namespace
 
 struct QRCanvas {
   cairo_t* cr;
@@ -54,25 +133,25 @@ const char* fontFamily(const std::string& name) {
 
 void setRgb(cairo_t* cr, TColor c) {
   std::uint32_t rgb = ColorToRGB(c);
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  lib->cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
 struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { lib->cairo_surface_destroy(s); }
 };
 struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(cairo_t* c) const { lib->cairo_destroy(c); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
 // Decoded pixels (0xAARRGGBB, straight alpha) as a cairo image (premultiplied).
 Surface imageSurface(const Bitmap32& bmp) {
-  Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bmp.width, bmp.height));
-  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_surface_flush(s.get());
-  unsigned char* data = cairo_image_surface_get_data(s.get());
-  int stride = cairo_image_surface_get_stride(s.get());
+  Surface s(lib->cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bmp.width, bmp.height));
+  if (lib->cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  lib->cairo_surface_flush(s.get());
+  unsigned char* data = lib->cairo_image_surface_get_data(s.get());
+  int stride = lib->cairo_image_surface_get_stride(s.get());
   for (int y = 0; y < bmp.height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < bmp.width; ++x) {
@@ -81,7 +160,7 @@ Surface imageSurface(const Bitmap32& bmp) {
       row[x] = (a << 24) | (pm((p >> 16) & 0xFF) << 16) | (pm((p >> 8) & 0xFF) << 8) | pm(p & 0xFF);
     }
   }
-  cairo_surface_mark_dirty(s.get());
+  lib->cairo_surface_mark_dirty(s.get());
   return s;
 }
 
@@ -114,15 +193,15 @@ void TQRLabel::PrintOn(QRCanvas& canvas, double x, double y, double bandWidth) c
   cairo_t* cr = canvas.cr;
   std::string text = ansiToUtf8(GetCaption().str());
   TFontStyles st = Font->GetStyle();
-  cairo_save(cr);
-  cairo_select_font_face(cr, fontFamily(Font->GetName().str()),
+  lib->cairo_save(cr);
+  lib->cairo_select_font_face(cr, fontFamily(Font->GetName().str()),
                          st.Contains(fsItalic) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                          st.Contains(fsBold) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, Font->GetSize() * 96.0 / 72.0);
+  lib->cairo_set_font_size(cr, Font->GetSize() * 96.0 / 72.0);
   cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
+  lib->cairo_font_extents(cr, &fe);
   cairo_text_extents_t te;
-  cairo_text_extents(cr, text.c_str(), &te);
+  lib->cairo_text_extents(cr, text.c_str(), &te);
 
   double boxLeft = x, boxWidth = width_;
   if (alignToBand_) {
@@ -135,29 +214,29 @@ void TQRLabel::PrintOn(QRCanvas& canvas, double x, double y, double bandWidth) c
 
   if (!transparent_) {
     setRgb(cr, color_);
-    cairo_rectangle(cr, autoSize_ ? textLeft : boxLeft, y, autoSize_ ? te.x_advance : boxWidth,
+    lib->cairo_rectangle(cr, autoSize_ ? textLeft : boxLeft, y, autoSize_ ? te.x_advance : boxWidth,
                     autoSize_ ? fe.height : height_);
-    cairo_fill(cr);
+    lib->cairo_fill(cr);
   }
   // A label of fixed size keeps its text inside its box; an auto-sized one grows to fit.
   if (!autoSize_) {
-    cairo_rectangle(cr, boxLeft, y, boxWidth, height_);
-    cairo_clip(cr);
+    lib->cairo_rectangle(cr, boxLeft, y, boxWidth, height_);
+    lib->cairo_clip(cr);
   }
   setRgb(cr, Font->GetColor());
   double baseline = y + fe.ascent;
-  cairo_move_to(cr, textLeft, baseline);
-  cairo_show_text(cr, text.c_str());
+  lib->cairo_move_to(cr, textLeft, baseline);
+  lib->cairo_show_text(cr, text.c_str());
   double thick = std::max(1.0, fe.height / 16);
   if (st.Contains(fsUnderline)) {
-    cairo_rectangle(cr, textLeft, baseline + fe.descent / 2, te.x_advance, thick);
-    cairo_fill(cr);
+    lib->cairo_rectangle(cr, textLeft, baseline + fe.descent / 2, te.x_advance, thick);
+    lib->cairo_fill(cr);
   }
   if (st.Contains(fsStrikeOut)) {
-    cairo_rectangle(cr, textLeft, baseline - fe.ascent / 3, te.x_advance, thick);
-    cairo_fill(cr);
+    lib->cairo_rectangle(cr, textLeft, baseline - fe.ascent / 3, te.x_advance, thick);
+    lib->cairo_fill(cr);
   }
-  cairo_restore(cr);
+  lib->cairo_restore(cr);
 }
 
 void TQRImage::PrintOn(QRCanvas& canvas, double x, double y, double) const {
@@ -168,45 +247,45 @@ void TQRImage::PrintOn(QRCanvas& canvas, double x, double y, double) const {
   Surface img = imageSurface(bmp);
   if (!img) throw EReportError("Picture of " + GetName() + " could not be printed");
   cairo_t* cr = canvas.cr;
-  cairo_save(cr);
+  lib->cairo_save(cr);
   if (width_ > 0 && height_ > 0) {
-    cairo_rectangle(cr, x, y, width_, height_);
-    cairo_clip(cr);
+    lib->cairo_rectangle(cr, x, y, width_, height_);
+    lib->cairo_clip(cr);
   }
-  cairo_translate(cr, x, y);
+  lib->cairo_translate(cr, x, y);
   if (Stretch && width_ > 0 && height_ > 0) {
-    cairo_scale(cr, static_cast<double>(width_) / bmp.width, static_cast<double>(height_) / bmp.height);
+    lib->cairo_scale(cr, static_cast<double>(width_) / bmp.width, static_cast<double>(height_) / bmp.height);
   } else if (Center) {
-    cairo_translate(cr, (width_ - bmp.width) / 2.0, (height_ - bmp.height) / 2.0);
+    lib->cairo_translate(cr, (width_ - bmp.width) / 2.0, (height_ - bmp.height) / 2.0);
   }
-  cairo_set_source_surface(cr, img.get(), 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  lib->cairo_set_source_surface(cr, img.get(), 0, 0);
+  lib->cairo_paint(cr);
+  lib->cairo_restore(cr);
 }
 
 void TQRShape::PrintOn(QRCanvas& canvas, double x, double y, double) const {
   cairo_t* cr = canvas.cr;
   double w = width_, h = height_, pw = PenWidth;
-  cairo_save(cr);
-  cairo_set_line_width(cr, pw > 0 ? pw : 1);
+  lib->cairo_save(cr);
+  lib->cairo_set_line_width(cr, pw > 0 ? pw : 1);
   auto line = [&](double x0, double y0, double x1, double y1) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
+    lib->cairo_move_to(cr, x0, y0);
+    lib->cairo_line_to(cr, x1, y1);
   };
   switch (Shape) {
     case qrsRectangle:
     case qrsCircle:
-      if (Shape == qrsRectangle) cairo_rectangle(cr, x + pw / 2, y + pw / 2, w - pw, h - pw);
+      if (Shape == qrsRectangle) lib->cairo_rectangle(cr, x + pw / 2, y + pw / 2, w - pw, h - pw);
       else {
-        cairo_save(cr);
-        cairo_translate(cr, x + w / 2, y + h / 2);
-        cairo_scale(cr, std::max(1.0, (w - pw) / 2), std::max(1.0, (h - pw) / 2));
-        cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979);
-        cairo_restore(cr);
+        lib->cairo_save(cr);
+        lib->cairo_translate(cr, x + w / 2, y + h / 2);
+        lib->cairo_scale(cr, std::max(1.0, (w - pw) / 2), std::max(1.0, (h - pw) / 2));
+        lib->cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979);
+        lib->cairo_restore(cr);
       }
       if (BrushStyle == bsSolid) {
         setRgb(cr, BrushColor);
-        cairo_fill_preserve(cr);
+        lib->cairo_fill_preserve(cr);
       }
       break;
     case qrsHorLine: line(x, y + h / 2, x + w, y + h / 2); break;
@@ -222,11 +301,11 @@ void TQRShape::PrintOn(QRCanvas& canvas, double x, double y, double) const {
   }
   if (PenWidth > 0) {
     setRgb(cr, PenColor);
-    cairo_stroke(cr);
+    lib->cairo_stroke(cr);
   } else {
-    cairo_new_path(cr);
+    lib->cairo_new_path(cr);
   }
-  cairo_restore(cr);
+  lib->cairo_restore(cr);
 }
 
 // ---- the report ----
@@ -238,24 +317,25 @@ std::string TQuickRep::RenderPdf() const {
   const double left = MarginPx(Page->LeftMargin);
   const double width = pageW - left - MarginPx(Page->RightMargin);
   if (!(pageW > 0 && pageH > 0 && width > 0)) throw EReportError("The report's margins leave no room on the page");
+  loadCairo();
 
   std::string out;
-  Surface surface(cairo_pdf_surface_create_for_stream(&appendToString, &out, pageW * kPointsPerPixel,
+  Surface surface(lib->cairo_pdf_surface_create_for_stream(&appendToString, &out, pageW * kPointsPerPixel,
                                                       pageH * kPointsPerPixel));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+  if (lib->cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     throw EReportError(std::string("The report could not be rendered: ") +
-                       cairo_status_to_string(cairo_surface_status(surface.get())));
+                       lib->cairo_status_to_string(lib->cairo_surface_status(surface.get())));
   std::string title = ansiToUtf8((ReportTitle.IsEmpty() ? GetName() : ReportTitle).str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Simhost report");
-  Context cr(cairo_create(surface.get()));
+  lib->cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+  lib->cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Simhost report");
+  Context cr(lib->cairo_create(surface.get()));
   QRCanvas canvas{cr.get()};
 
   std::string failure;
   for (int copy = 0; copy < PrinterSettings->Copies && failure.empty(); ++copy) {
     for (int page = 0; page < pages; ++page) {
-      cairo_save(cr.get());
-      cairo_scale(cr.get(), kPointsPerPixel, kPointsPerPixel);
+      lib->cairo_save(cr.get());
+      lib->cairo_scale(cr.get(), kPointsPerPixel, kPointsPerPixel);
       try {
         for (const QRPlacedBand& pb : layout)
           if (pb.page == page) printBand(canvas, *this, pb, left, width);
@@ -272,18 +352,18 @@ std::string TQuickRep::RenderPdf() const {
       } catch (const Exception& e) {
         failure = e.Message().str();
       }
-      cairo_restore(cr.get());
-      cairo_show_page(cr.get());
+      lib->cairo_restore(cr.get());
+      lib->cairo_show_page(cr.get());
       if (!failure.empty()) break;
     }
   }
-  cairo_status_t st = cairo_status(cr.get());
+  cairo_status_t st = lib->cairo_status(cr.get());
   cr.reset();
-  cairo_surface_finish(surface.get());
-  if (st == CAIRO_STATUS_SUCCESS) st = cairo_surface_status(surface.get());
+  lib->cairo_surface_finish(surface.get());
+  if (st == CAIRO_STATUS_SUCCESS) st = lib->cairo_surface_status(surface.get());
   if (!failure.empty()) throw EReportError(failure);
   if (st != CAIRO_STATUS_SUCCESS)
-    throw EReportError(std::string("The report could not be rendered: ") + cairo_status_to_string(st));
+    throw EReportError(std::string("The report could not be rendered: ") + lib->cairo_status_to_string(st));
   return out;
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "pdf_text.h"
 #include "report/report_fixture.h"
@@ -152,6 +154,25 @@ TEST_F(ReportTest, PdfHoldsEveryLabelInPrintingOrder) {
   EXPECT_EQ(missingInOrder(text, {"Page header", "Report title Caf\xC3\xA9", "Column heading", "Detail line one",
                                   "Detail line two", "Summary line", "Footer line"}),
             "");
+}
+
+// Whether the process has cairo mapped.
+bool cairoMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libcairo.so") != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(ReportTest, CairoIsLoadedWhenTheFirstReportIsRendered) {
+  FormPtr f = loadForm(kSmallReport);
+  // Run alone (as ctest runs it), nothing has rendered yet: a loaded form does not load cairo.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
+    EXPECT_FALSE(cairoMapped());
+  }
+  EXPECT_EQ(f->Find<TQuickRep>("QuickRep1")->RenderPdf().compare(0, 5, "%PDF-"), 0);
+  EXPECT_TRUE(cairoMapped());
 }
 
 TEST_F(ReportTest, PdfHasOnePagePerCopy) {
