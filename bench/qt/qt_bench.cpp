@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,11 +44,17 @@ long residentKb(pid_t pid) {
   return -1;
 }
 
-// The first window picture written (empty while there is none).
+// The first window picture written to its end (empty while there is none): a PNG is complete
+// once it ends with its IEND chunk, so a file still being written does not count.
 std::string firstPicture(const fs::path& dir) {
+  static const char kEnd[] = {'I', 'E', 'N', 'D', '\xAE', '\x42', '\x60', '\x82'};
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.path().extension() == ".png" && e.file_size(ec) > 0) return e.path().filename().string();
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    if (e.path().extension() != ".png") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (d.size() >= 12 && std::memcmp(d.data() + d.size() - 8, kEnd, 8) == 0) return e.path().filename().string();
+  }
   return {};
 }
 
