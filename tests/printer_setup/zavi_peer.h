@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace pravon_test {
 
 using Bytes = std::vector<std::uint8_t>;
+using simhost::testing::ChildProcess;
 
 // A reply: service 12, type 22, opcode 31, the model code, the printer text at offset 8 and
 // the model text at offset 200, `length` bytes in all.
@@ -27,26 +30,6 @@ int sendBurst(const std::vector<std::string>& fromIps, const Bytes& datagram, in
 
 namespace pravon_test {
 
-// A child process started without a shell, ended (SIGTERM) and reaped with the object.
-class ChildProcess {
- public:
-  // `env` entries ("NAME=value") are added to the test's own environment.
-  ChildProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& env = {});
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-  bool started() const { return pid_ > 0; }
-  int pid() const { return pid_; }
-  // Waits (real time) for the process to end; its exit code, or -1 on time-out or a signal.
-  int wait(int timeoutMs);
-  bool running();
-
- private:
-  int pid_ = -1;
-  bool reaped_ = false;
-  int status_ = 0;
-};
 
 // Holds UDP port `port` on all local addresses with a plain socket, as another program would.
 class PortHolder {
