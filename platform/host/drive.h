@@ -36,6 +36,37 @@ std::filesystem::path driveRoot();
 // Maps a Windows path onto the drive (see the rules above). Thread-safe.
 Resolved resolve(std::string_view windowsPath);
 
+// An open descriptor, closed with the object.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd();
+  Fd(Fd&& other) noexcept : fd_(other.release()) {}
+  Fd& operator=(Fd&& other) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    int f = fd_;
+    fd_ = -1;
+    return f;
+  }
+
+ private:
+  int fd_;
+};
+
+// The folder that holds a resolved path, opened by walking down from the drive root one name at
+// a time with openat and O_NOFOLLOW, so that nothing swapped in after resolve() can lead off the
+// drive: a link met on the way (the last name's too) is followed only while it stays on the
+// drive. `name` gets the last name to use with the *at calls (empty for the drive root itself,
+// whose own folder is then returned). -1 with errno set when it fails (EACCES for a link that
+// leaves the drive, ENOENT/ENOTDIR for a folder on the way that is missing).
+Fd openParent(const Resolved& r, std::string& name);
+// Opens a resolved path for reading through openParent. Only a regular file is opened: a
+// folder, FIFO, socket or device gives -1 with errno EACCES, at once (a FIFO never blocks).
+Fd openForReading(const Resolved& r);
+
 // True on the NT family (host.ini [windows] PlatformId 2), false on Windows 9x.
 bool ntFamily();
 

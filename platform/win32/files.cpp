@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
 
+#include "host/drive.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
@@ -79,39 +81,12 @@ DWORD missingError(const fs::path& p) {
   return fs::is_directory(p.parent_path(), ec) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    int f = fd_;
-    fd_ = -1;
-    return f;
-  }
-
- private:
-  int fd_;
-};
-
-// Removes a temporary file unless it was handed over.
-struct TempFile {
-  std::string path;
-  ~TempFile() {
-    if (!path.empty()) ::unlink(path.c_str());
-  }
-};
-
-void syncFolder(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+// The error for a name that a walk or an open on the drive could not reach.
+DWORD walkError(const host::drive::Resolved& r, int err) {
+  if (err == ENOENT) return missingError(r.host);
+  if (err == ENOTDIR) return ERROR_PATH_NOT_FOUND;
+  if (err == ELOOP) return ERROR_ACCESS_DENIED;
+  return win32::errnoToWin32(err);
 }
 
 }  // namespace
@@ -136,16 +111,18 @@ BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfEx
   host::drive::Resolved from, to;
   if (!resolveArg(existingFileName, from) || !resolveArg(newFileName, to)) return FALSE;
 
+  // Both ends are reached through descriptors walked down from the drive root, so a link
+  // swapped in meanwhile cannot lead off the drive; only a regular file is copied.
+  host::drive::Fd in = host::drive::openForReading(from);
+  if (in.get() < 0) return failWith(walkError(from, errno));
   struct stat st;
-  if (::stat(from.host.c_str(), &st) != 0) {
-    return failWith(errno == ENOENT ? missingError(from.host) : win32::errnoToWin32(errno));
-  }
-  if (S_ISDIR(st.st_mode)) return failWith(ERROR_ACCESS_DENIED);
-  std::error_code ec;
-  fs::path dir = to.host.parent_path();
-  if (!fs::is_directory(dir, ec)) return failWith(ERROR_PATH_NOT_FOUND);
+  if (::fstat(in.get(), &st) != 0) return failWith(win32::errnoToWin32(errno));
+  std::string name;
+  host::drive::Fd dir = host::drive::openParent(to, name);
+  if (dir.get() < 0) return failWith(errno == ENOENT ? ERROR_PATH_NOT_FOUND : walkError(to, errno));
+  if (name.empty()) return failWith(ERROR_ACCESS_DENIED);  // the drive root
   struct stat tst;
-  bool targetExists = ::lstat(to.host.c_str(), &tst) == 0;
+  bool targetExists = ::fstatat(dir.get(), name.c_str(), &tst, AT_SYMLINK_NOFOLLOW) == 0;
   if (targetExists) {
     if (S_ISDIR(tst.st_mode)) return failWith(ERROR_ACCESS_DENIED);
     if (failIfExists) return failWith(ERROR_FILE_EXISTS);
@@ -153,13 +130,17 @@ BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfEx
     if (win32::moduleFileInUse(to.host.string())) return failWith(ERROR_SHARING_VIOLATION);
   }
 
-  Fd in(::open(from.host.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return failWith(win32::errnoToWin32(errno));
-  TempFile temp;
-  std::string pattern = (dir / ("." + to.host.filename().string() + ".copy-XXXXXX")).string();
-  Fd out(::mkostemp(&pattern[0], O_CLOEXEC));
+  static std::atomic<unsigned> counter{0};
+  const std::string tempName = "." + name + ".copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  host::drive::Fd out(::openat(dir.get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (out.get() < 0) return failWith(win32::errnoToWin32(errno));
-  temp.path = pattern;
+  struct TempName {
+    int dir;
+    std::string name;
+    ~TempName() {
+      if (!name.empty()) ::unlinkat(dir, name.c_str(), 0);
+    }
+  } temp{dir.get(), tempName};
 
   char buf[64 * 1024];
   for (;;) {
@@ -186,13 +167,14 @@ BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfEx
 
   if (failIfExists) {
     // link() never replaces: a target made meanwhile is not overwritten.
-    if (::link(temp.path.c_str(), to.host.c_str()) != 0) return failWith(win32::errnoToWin32(errno));
-  } else if (::rename(temp.path.c_str(), to.host.c_str()) != 0) {
+    if (::linkat(dir.get(), tempName.c_str(), dir.get(), name.c_str(), 0) != 0)
+      return failWith(win32::errnoToWin32(errno));
+  } else if (::renameat(dir.get(), tempName.c_str(), dir.get(), name.c_str()) != 0) {
     return failWith(win32::errnoToWin32(errno));
   } else {
-    temp.path.clear();
+    temp.name.clear();
   }
-  syncFolder(dir);
+  ::fsync(dir.get());
   return TRUE;
 }
 
@@ -200,13 +182,15 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName) {
   if (failNow("DeleteFileA")) return FALSE;
   host::drive::Resolved r;
   if (!resolveArg(fileName, r)) return FALSE;
+  std::string name;
+  host::drive::Fd dir = host::drive::openParent(r, name);
+  if (dir.get() < 0) return failWith(walkError(r, errno));
+  if (name.empty()) return failWith(ERROR_ACCESS_DENIED);
   struct stat st;
-  if (::lstat(r.host.c_str(), &st) != 0) {
-    return failWith(errno == ENOENT ? missingError(r.host) : win32::errnoToWin32(errno));
-  }
+  if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return failWith(walkError(r, errno));
   if (S_ISDIR(st.st_mode)) return failWith(ERROR_ACCESS_DENIED);
   if (win32::moduleFileInUse(r.host.string())) return failWith(ERROR_ACCESS_DENIED);
-  if (::unlink(r.host.c_str()) != 0) return failWith(win32::errnoToWin32(errno));
+  if (::unlinkat(dir.get(), name.c_str(), 0) != 0) return failWith(win32::errnoToWin32(errno));
   return TRUE;
 }
 
@@ -214,21 +198,24 @@ BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags
   if (failNow("MoveFileExA")) return FALSE;
   host::drive::Resolved from, to;
   if (!resolveArg(existingFileName, from) || !resolveArg(newFileName, to)) return FALSE;
+  std::string fromName, toName;
+  host::drive::Fd fromDir = host::drive::openParent(from, fromName);
+  if (fromDir.get() < 0) return failWith(walkError(from, errno));
+  if (fromName.empty()) return failWith(ERROR_ACCESS_DENIED);
   struct stat st;
-  if (::lstat(from.host.c_str(), &st) != 0) {
-    return failWith(errno == ENOENT ? missingError(from.host) : win32::errnoToWin32(errno));
-  }
+  if (::fstatat(fromDir.get(), fromName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return failWith(walkError(from, errno));
   if (S_ISDIR(st.st_mode)) return failWith(ERROR_ACCESS_DENIED);
-  std::error_code ec;
-  fs::path dir = to.host.parent_path();
-  if (!fs::is_directory(dir, ec)) return failWith(ERROR_PATH_NOT_FOUND);
+  host::drive::Fd toDir = host::drive::openParent(to, toName);
+  if (toDir.get() < 0) return failWith(errno == ENOENT ? ERROR_PATH_NOT_FOUND : walkError(to, errno));
+  if (toName.empty()) return failWith(ERROR_ACCESS_DENIED);
   struct stat tst;
-  if (::lstat(to.host.c_str(), &tst) == 0) {
+  if (::fstatat(toDir.get(), toName.c_str(), &tst, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return failWith(ERROR_ALREADY_EXISTS);
     if (S_ISDIR(tst.st_mode) || win32::moduleFileInUse(to.host.string())) return failWith(ERROR_ACCESS_DENIED);
   }
-  if (::rename(from.host.c_str(), to.host.c_str()) != 0) return failWith(win32::errnoToWin32(errno));
-  syncFolder(dir);
+  if (::renameat(fromDir.get(), fromName.c_str(), toDir.get(), toName.c_str()) != 0)
+    return failWith(win32::errnoToWin32(errno));
+  ::fsync(toDir.get());
   return TRUE;
 }
 

@@ -242,18 +242,24 @@ DWORD parseModuleText(const std::string& text, ParsedModule& out) {
   return 0;
 }
 
-// Reads a module file from the host. 0 on success.
-DWORD readHostFile(const fs::path& file, std::string& text) {
-  std::error_code ec;
-  fs::file_status st = fs::status(file, ec);
-  if (ec || !fs::exists(st)) return ERROR_FILE_NOT_FOUND;
-  if (fs::is_directory(st)) return ERROR_ACCESS_DENIED;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return ERROR_ACCESS_DENIED;
+// Reads a module file from the drive (a regular file only, opened without following anything
+// off the drive). 0 on success.
+DWORD readHostFile(const host::drive::Resolved& file, std::string& text) {
+  host::drive::Fd fd = host::drive::openForReading(file);
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ERROR_FILE_NOT_FOUND;
+    return ERROR_ACCESS_DENIED;
+  }
   text.assign(kMaxModuleFile + 1, '\0');
-  in.read(&text[0], static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) return ERROR_READ_FAULT;
+  std::size_t got = 0;
+  while (got < text.size()) {
+    ssize_t n = ::read(fd.get(), &text[got], text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ERROR_READ_FAULT;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  text.resize(got);
   return 0;
 }
 
@@ -329,7 +335,7 @@ Module* loadFile(State& s, const host::drive::Resolved& r) {
     return it->second.get();
   }
   std::string text;
-  DWORD err = readHostFile(r.host, text);
+  DWORD err = readHostFile(r, text);
   if (err) {
     SetLastError(err == ERROR_FILE_NOT_FOUND ? ERROR_MOD_NOT_FOUND : err);
     return nullptr;
@@ -438,7 +444,7 @@ DWORD readModuleFile(const std::string& windowsPath, ModuleFileInfo& info) {
   host::drive::Resolved r = host::drive::resolve(windowsPath);
   if (!r.ok()) return pathErrorCode(r.error, ERROR_PATH_NOT_FOUND);
   std::string text;
-  if (DWORD err = readHostFile(r.host, text)) return err;
+  if (DWORD err = readHostFile(r, text)) return err;
   ParsedModule parsed;
   if (DWORD err = parseModuleText(text, parsed)) return err;
   info = parsed.info;

@@ -1,11 +1,16 @@
 // The C: drive: path mapping, the paths that must fail, and the file calls' error codes.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "net_fixture.h"
 #include "win32/files.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
+#include "win32/version.h"
 
 namespace fs = std::filesystem;
 using host::drive::PathError;
@@ -81,6 +86,95 @@ TEST_F(DriveTest, PathsThatMustFail) {
   EXPECT_FALSE(CopyFileA("C:\\links\\secretfile", "C:\\copy", FALSE));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_FALSE(fs::exists(drive() / "copy"));
+}
+
+// A FIFO, socket or folder is no file: every call that reads one fails at once. Each call runs
+// in a child with an alarm, so that a call that waits for a writer fails the test, not hangs it.
+TEST_F(DriveTest, OnlyRegularFilesAreOpened) {
+  fs::create_directories(drive() / "mods");
+  ASSERT_EQ(::mkfifo((drive() / "mods" / "pipe.dll").c_str(), 0600), 0);
+  struct Call {
+    const char* name;
+    bool (*failsWithAccessDenied)();
+  } calls[] = {
+      {"LoadLibraryA", [] { return !LoadLibraryA("C:\\mods\\pipe.dll") && GetLastError() == ERROR_ACCESS_DENIED; }},
+      {"GetFileVersionInfoSizeA",
+       [] { return GetFileVersionInfoSizeA("C:\\mods\\pipe.dll", nullptr) == 0 && GetLastError() == ERROR_ACCESS_DENIED; }},
+      {"CopyFileA",
+       [] { return !CopyFileA("C:\\mods\\pipe.dll", "C:\\mods\\copy.dll", FALSE) && GetLastError() == ERROR_ACCESS_DENIED; }},
+      {"CopyFileA of a folder", [] { return !CopyFileA("C:\\mods", "C:\\copy", FALSE) && GetLastError() == ERROR_ACCESS_DENIED; }},
+  };
+  for (const Call& c : calls) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(5);
+      ::_exit(c.failsWithAccessDenied() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << c.name << " never returned";
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(drive() / "mods" / "copy.dll"));
+}
+
+// Links on the drive still work when they stay on it, relative or absolute, at any place of the
+// path; one that leaves the drive fails whichever call meets it.
+TEST_F(DriveTest, CallsFollowLinksOnlyWhileTheyStayOnTheDrive) {
+  put("real/sub/m.dll", "SIMHOST-MODULE 1\nversion 1.2.3.4\n");
+  fs::create_directories(dir_ / "outside");
+  std::ofstream(dir_ / "outside" / "m.dll") << "SIMHOST-MODULE 1\nversion 9.9.9.9\n";
+  fs::create_directories(drive() / "links");
+  fs::create_directory_symlink("../real", drive() / "links" / "rel");
+  fs::create_directory_symlink(drive() / "real" / "sub", drive() / "links" / "abs");
+  fs::create_symlink("../real/sub/m.dll", drive() / "links" / "file.dll");
+  fs::create_symlink(dir_ / "outside" / "m.dll", drive() / "links" / "away.dll");
+  fs::create_symlink("../../../outside/m.dll", drive() / "links" / "upaway.dll");
+  for (const char* ok : {"C:\\links\\rel\\sub\\m.dll", "C:\\links\\abs\\m.dll", "C:\\links\\file.dll"}) {
+    EXPECT_GT(GetFileVersionInfoSizeA(ok, nullptr), 0u) << ok;
+    EXPECT_TRUE(CopyFileA(ok, "C:\\copied.dll", FALSE)) << ok;
+    EXPECT_EQ(read("copied.dll"), read("real/sub/m.dll")) << ok;
+  }
+  for (const char* away : {"C:\\links\\away.dll", "C:\\links\\upaway.dll"}) {
+    SetLastError(0);
+    EXPECT_EQ(GetFileVersionInfoSizeA(away, nullptr), 0u) << away;
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << away;
+    EXPECT_FALSE(CopyFileA(away, "C:\\stolen.dll", FALSE)) << away;
+  }
+  EXPECT_FALSE(fs::exists(drive() / "stolen.dll"));
+  EXPECT_TRUE(DeleteFileA("C:\\links\\abs\\m.dll"));
+  EXPECT_FALSE(fs::exists(drive() / "real" / "sub" / "m.dll"));
+}
+
+// A file swapped for a link off the drive while calls read it: no read ever lands outside.
+TEST_F(DriveTest, ALinkSwappedInDuringACallNeverLeadsOffTheDrive) {
+  put("mods/inside.dll", "SIMHOST-MODULE 1\nversion 1.0.0.1\n");
+  fs::create_directories(dir_ / "outside");
+  std::ofstream(dir_ / "outside" / "m.dll") << "SIMHOST-MODULE 1\nversion 6.6.6.6\n";
+  const fs::path target = drive() / "mods" / "m.dll";
+  const fs::path asFile = drive() / "mods" / ".file", asLink = drive() / "mods" / ".link";
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      fs::copy_file(drive() / "mods" / "inside.dll", asFile, fs::copy_options::overwrite_existing);
+      std::error_code ec;
+      fs::remove(asLink, ec);
+      fs::create_symlink(dir_ / "outside" / "m.dll", asLink);
+      ::rename(asFile.c_str(), target.c_str());
+      ::rename(asLink.c_str(), target.c_str());
+    }
+  });
+  int outside = 0;
+  for (int i = 0; i < 20000; ++i) {
+    win32::ModuleFileInfo info;
+    if (win32::readModuleFile("C:\\mods\\m.dll", info) == 0 && info.versionMS && *info.versionMS == 0x00060006u)
+      ++outside;
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(DriveTest, SystemFolderFollowsTheWindowsFamily) {
