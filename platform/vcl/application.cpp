@@ -112,7 +112,11 @@ void TApplication::Run() {
     try {
       mainForm_->Show();
     } catch (const std::exception& e) {
+      // A program whose main form cannot be shown ends after the exception box, rather than
+      // running on with no window (its application window would still turn later starts away).
       HandleException(this, e);
+      Terminate();
+      return;
     }
   }
   while (!terminated_) {

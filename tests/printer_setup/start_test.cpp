@@ -237,6 +237,28 @@ INSTANTIATE_TEST_SUITE_P(
                       DeepCancel{"EndPage98", host::WindowsVersion::Win98, "EndForm", "Button3"}),
     [](const ::testing::TestParamInfo<DeepCancel>& i) { return std::string(i.param.name); });
 
+// "Server Address" stored as a number: the registry error of the start page's arrival shows in
+// the exception box, and then the start page, with no address; the program ends as usual.
+TEST_F(StartTest, AnAddressStoredAsANumberShowsTheBoxThenTheStartPage) {
+  {
+    vcl::TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    ASSERT_TRUE(reg.OpenKey(MONITOR_KEY, true));
+    reg.WriteInteger(SERVER_ADDRESS_VALUE, 7);
+  }
+  startWizard();
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "Invalid data type for 'Server Address'");
+  EXPECT_EQ(box->caption, "Tavo PRN WIZARD");
+  ui.answerBox(IDOK);
+  ASSERT_TRUE(reaches("MainForm")) << "no window after the box";
+  EXPECT_EQ(caption("MainForm", "lblIP"), "");
+  EXPECT_TRUE(ui.openBoxes().empty());
+  click("MainForm", "Button1");
+  EXPECT_TRUE(wizardEnded());
+}
+
 // The receive thread's wake-up datagram cannot arrive (here no datagram leaves at all): the
 // exit closes the socket, which ends the thread's wait, so "Cancel" still ends the program.
 TEST_F(StartTest, CancelEndsTheProgramWhenTheReceiveThreadIsNeverWoken) {

@@ -5,6 +5,7 @@
 
 #include "ui_thread.h"
 #include "vcl_test_support.h"
+#include "win32/faults.h"
 #include "win32/modules.h"
 
 namespace vcltest {
@@ -180,6 +181,39 @@ TEST_F(RunningApp, AnExceptionInAHandlerShowsTheStandardBoxAndTheLoopGoesOn) {
     ui.answerBox(IDOK);
     EXPECT_TRUE(ui.canInput(ui.control("MainF", "BtnGo"))) << "the application runs on";
   }
+}
+
+// A main form that cannot be shown: the exception box, then the program ends instead of running
+// on with no window.
+TEST_F(VclTest, AMainFormThatCannotBeShownEndsTheProgramAfterTheBox) {
+  specs()[0] = {formText("MainF", ""), nullptr};
+  bool thrown = false;
+  win32::faults::onCall("ShowWindow", [&thrown] {
+    if (!thrown) {
+      thrown = true;
+      throw EOutOfResources("Error creating window of class TMainF");
+    }
+  });
+  UiThread app;
+  app.start([] {
+    TSlotForm<0>* mainF = nullptr;
+    Application->Initialize();
+    Application->Title = "Tavo PRN WIZARD";
+    Application->CreateForm(mainF);
+    Application->Run();
+    ResetApplicationForTesting();
+    return 0;
+  });
+  ui.waitIdle();
+  auto box = ui.topBox();
+  ASSERT_TRUE(box.has_value()) << app.failure();
+  EXPECT_EQ(box->text, "Error creating window of class TMainF.");
+  EXPECT_EQ(box->caption, "Tavo PRN WIZARD");
+  ui.answerBox(IDOK);
+  const bool ended = app.join();
+  if (!ended) ui.closeForm(ui.form("MainF"));
+  EXPECT_TRUE(ended) << "the program runs on without a window";
+  EXPECT_EQ(app.failure(), "");
 }
 
 struct DlgCase {
