@@ -97,21 +97,21 @@ class WizardSteps : public TunviaTest {
 
   // ---- the main list ----
   // The captions of the main list's rows, in their order.
-  std::vector<std::string> rows() {
+  std::vector<std::string> rowCaptions() {
     std::vector<std::string> out;
     for (const std::string& r : ui.list(ui.control("FormMain", "ListView1"), "Rows")) out.push_back(r.substr(0, r.find('\t')));
     return out;
   }
   // The row whose caption is `caption` (-1 when none).
   int rowOf(const std::string& caption) {
-    std::vector<std::string> r = rows();
+    std::vector<std::string> r = rowCaptions();
     for (std::size_t i = 0; i < r.size(); ++i)
       if (r[i] == caption) return static_cast<int>(i);
     return -1;
   }
   std::string selectedRow() {
     const auto i = ui.integer(ui.control("FormMain", "ListView1"), "ItemIndex");
-    std::vector<std::string> r = rows();
+    std::vector<std::string> r = rowCaptions();
     return i >= 0 && static_cast<std::size_t>(i) < r.size() ? r[static_cast<std::size_t>(i)] : "(none)";
   }
   void doubleClickRow(int index) {
@@ -120,12 +120,13 @@ class WizardSteps : public TunviaTest {
     in.index = index;
     ui.post(ui.control("FormMain", "ListView1"), in);
   }
-  void selectRow(const std::string& caption) {
-    desktop::Input in;
-    in.kind = desktop::InputKind::Click;
-    in.index = rowOf(caption);
-    ASSERT_GE(in.index, 0) << caption;
-    ui.post(ui.control("FormMain", "ListView1"), in);
+  // Selects the entry's row and opens the properties dialog with "&Edit".
+  void openProperties(const std::string& entry) {
+    const int row = rowOf(entry);
+    ASSERT_GE(row, 0) << entry;
+    clickRow(row);
+    click("FormMain", "btnEdit");
+    ASSERT_TRUE(reaches("FormProperties")) << boxes();
   }
 
   // ---- the wizard ----
@@ -138,6 +139,8 @@ class WizardSteps : public TunviaTest {
     ui.typeText(ui.control(form, control), text);
   }
   void next() { click("FormWizard", "BitBtn2"); }
+  // The text of an edit field.
+  std::string fieldOf(const std::string& form, const std::string& edit) { return ui.text(ui.control(form, edit), "Text"); }
   void setChecked(const std::string& form, const std::string& control, bool checked) {
     ui.check(ui.control(form, control), checked);
   }

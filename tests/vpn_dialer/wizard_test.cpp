@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ TEST_F(WizardTest, OpensOnTheNamePageWithTheProposalAndTheFieldsReset) {
   startToMainWindow();
   openWizard();
   // Names that differ only in the case of a to z are one name to the phone book.
-  EXPECT_EQ(caption("FormWizard", "edtName"), "Virtual Private Connection 2");
+  EXPECT_EQ(fieldOf("FormWizard", "edtName"), "Virtual Private Connection 2");
   EXPECT_EQ(page(), 1);
   EXPECT_TRUE(checked("FormWizard", "CheckBoxP"));
   EXPECT_FALSE(checked("FormWizard", "CheckBoxFD"));
@@ -47,10 +48,10 @@ TEST_F(WizardTest, OpensOnTheNamePageWithTheProposalAndTheFieldsReset) {
 
   openWizard();
   EXPECT_EQ(page(), 1);
-  EXPECT_EQ(caption("FormWizard", "edtName"), "Virtual Private Connection 2");
-  EXPECT_EQ(caption("FormWizard", "edtVPN"), "");
-  EXPECT_EQ(caption("FormWizard", "edtUserName"), "");
-  EXPECT_EQ(caption("FormWizard", "edtPassword"), "");
+  EXPECT_EQ(fieldOf("FormWizard", "edtName"), "Virtual Private Connection 2");
+  EXPECT_EQ(fieldOf("FormWizard", "edtVPN"), "");
+  EXPECT_EQ(fieldOf("FormWizard", "edtUserName"), "");
+  EXPECT_EQ(fieldOf("FormWizard", "edtPassword"), "");
   EXPECT_TRUE(checked("FormWizard", "CheckBoxP"));
 }
 
@@ -275,14 +276,14 @@ TEST_F(Wizard98, TheSystemsNewEntryDialogAddsAFirstDialEntry) {
   EXPECT_EQ(itemIndex("FormWizard", "cbFDialing"), 2);
 
   // "P&roperties" on a dial-up entry opens the entry editor for it.
-  std::string edited;
-  rasapi::setEntryDialogHandler([&](const rasapi::EntryDialogRequest& r) -> DWORD {
-    edited = r.create ? "(create)" : r.entryName;
+  auto edited = std::make_shared<std::string>();
+  rasapi::setEntryDialogHandler([edited](const rasapi::EntryDialogRequest& r) -> DWORD {
+    *edited = r.create ? "(create)" : r.entryName;
     return 0;
   });
   ui.select(ui.control("FormWizard", "cbFDialing"), 1);
   click("FormWizard", "bbtnAdvA");
-  EXPECT_EQ(edited, "Dial-up ISP");
+  EXPECT_EQ(*edited, "Dial-up ISP");
   next();
   click("FormWizard", "BitBtn4");
   EXPECT_EQ(entryValue("Office VPN", "FDName"), "Dial-up ISP");
