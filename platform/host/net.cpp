@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -20,8 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path netDir() {
-  fs::path d = rootPath() / "net";
+// The folder of the stored tables. Reads only name it; writers make it (netDirForWrite).
+fs::path netDir() { return rootPath() / "net"; }
+
+fs::path netDirForWrite() {
+  fs::path d = netDir();
   std::error_code ec;
   fs::create_directories(d, ec);
   return d;
@@ -34,6 +38,42 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = trim(line);
+    if (!line.empty() && line[0] != '#' && line[0] != ';') out.push_back(line);
+  }
+  return out;
+}
+
+// A stored file's lines, read again only when a stat says the file changed, so that the
+// adapter list, asked for every second, costs a stat and no reading when nothing changed.
+class CachedLines {
+ public:
+  // The file's lines (none when it does not exist); `exists` says whether it does.
+  std::vector<std::string> get(const fs::path& file, bool* exists = nullptr) {
+    const FileStamp now = stampOf(file);
+    std::lock_guard<std::mutex> g(mu_);
+    if (file != file_ || now != stamp_) {
+      std::string text;
+      lines_ = readFileIfExists(file, text) ? lines(text) : std::vector<std::string>{};
+      file_ = file;
+      stamp_ = now;
+    }
+    if (exists) *exists = stamp_.exists;
+    return lines_;
+  }
+
+ private:
+  std::mutex mu_;
+  fs::path file_;
+  FileStamp stamp_;
+  std::vector<std::string> lines_;
+};
+
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> out;
   size_t i = 0;
@@ -42,17 +82,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
     out.push_back(s.substr(i, j == std::string::npos ? std::string::npos : j - i));
     if (j == std::string::npos) break;
     i = j + 1;
-  }
-  return out;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    line = trim(line);
-    if (!line.empty() && line[0] != '#' && line[0] != ';') out.push_back(line);
   }
   return out;
 }
@@ -148,7 +177,19 @@ std::vector<AdapterLine> realAdapterLines() {
   return out;
 }
 
-// The LAN adapter lines: host.ini [adapters], or the snapshot of the real interfaces.
+// The real interfaces as this process first saw them, for a root that has no snapshot of its
+// own (one made before snapshots were taken at seeding, or whose snapshot was thrown away).
+const std::vector<std::string>& realLineTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (const AdapterLine& a : realAdapterLines()) out.push_back(adapterLineText(a));
+    return out;
+  }();
+  return texts;
+}
+
+// The LAN adapter lines: host.ini [adapters], else the root's snapshot of the real interfaces
+// (net/adapters, made with the root), else the real interfaces kept in memory. Never writes.
 std::vector<std::string> lanLineTexts() {
   std::vector<std::pair<std::string, std::string>> configured = iniSection("adapters");
   std::vector<std::string> out;
@@ -156,17 +197,10 @@ std::vector<std::string> lanLineTexts() {
     for (auto& kv : configured) out.push_back(kv.second);
     return out;
   }
-  fs::path file = netDir() / "adapters";
-  std::string text;
-  if (!readFileIfExists(file, text)) {
-    FileLock lock(lockPathFor(file));
-    if (!readFileIfExists(file, text)) {
-      text = "# name,description,address,mask,gateway (the real interfaces when first seen)\n";
-      for (const AdapterLine& a : realAdapterLines()) text += adapterLineText(a) + "\n";
-      atomicWrite(file, text);
-    }
-  }
-  return lines(text);
+  static CachedLines snapshot;
+  bool exists = false;
+  out = snapshot.get(netDir() / "adapters", &exists);
+  return exists ? out : realLineTexts();
 }
 
 std::vector<Adapter> lanAdapters(std::vector<std::string>* warnings) {
@@ -202,10 +236,9 @@ struct PppEntry {
 };
 
 std::vector<PppEntry> readPpp() {
+  static CachedLines stored;
   std::vector<PppEntry> out;
-  std::string text;
-  if (!readFileIfExists(netDir() / "ppp", text)) return out;
-  for (const std::string& line : lines(text)) {
+  for (const std::string& line : stored.get(netDir() / "ppp")) {
     std::istringstream in(line);
     std::string number, addr, mask;
     in >> number >> addr >> mask;
@@ -224,7 +257,7 @@ void writePpp(const std::vector<PppEntry>& entries) {
   for (const PppEntry& e : entries) {
     text += std::to_string(e.number) + " " + dottedQuad(e.entry.address) + " " + dottedQuad(e.entry.mask) + "\n";
   }
-  atomicWrite(netDir() / "ppp", text);
+  atomicWrite(netDirForWrite() / "ppp", text);
 }
 
 Adapter pppAdapter(const PppEntry& e) {
@@ -309,13 +342,11 @@ std::string seedRoutes(const std::vector<Adapter>& lan) {
 
 fs::path routesFile() { return netDir() / "routes"; }
 
-// The stored forward table's text, made from the adapters when missing. Caller holds the lock.
-std::string routesTextLocked() {
+// The stored forward table's text; while none is stored, the one made from the adapters (it is
+// stored with the first added route). Caller holds the lock when it writes after.
+std::string routesText() {
   std::string text;
-  if (!readFileIfExists(routesFile(), text)) {
-    text = seedRoutes(lanAdapters(nullptr));
-    atomicWrite(routesFile(), text);
-  }
+  if (!readFileIfExists(routesFile(), text)) text = seedRoutes(lanAdapters(nullptr));
   return text;
 }
 
@@ -388,8 +419,8 @@ std::vector<AddressRow> addressTable() {
 }
 
 std::vector<Route> routes() {
-  FileLock lock(lockPathFor(routesFile()));
-  return parseRoutes(routesTextLocked());
+  // Replaced whole by rename, so a read needs no lock.
+  return parseRoutes(routesText());
 }
 
 RouteResult addRoute(std::uint32_t dest, std::uint32_t mask, std::uint32_t gateway, std::uint32_t metric) {
@@ -413,8 +444,9 @@ RouteResult addRoute(std::uint32_t dest, std::uint32_t mask, std::uint32_t gatew
   }
   if (!ifIndex) return RouteResult::NoInterface;
 
+  netDirForWrite();
   FileLock lock(lockPathFor(routesFile()));
-  std::string text = routesTextLocked();
+  std::string text = routesText();
   for (const Route& r : parseRoutes(text)) {
     if (r.dest == dest && r.mask == mask && r.nextHop == gateway && r.metric == metric) return RouteResult::Exists;
   }
@@ -432,7 +464,7 @@ RouteResult addRoute(std::uint32_t dest, std::uint32_t mask, std::uint32_t gatew
 }
 
 void setPppAdapter(unsigned number, std::uint32_t address, std::uint32_t mask) {
-  fs::path file = netDir() / "ppp";
+  fs::path file = netDirForWrite() / "ppp";
   FileLock lock(lockPathFor(file));
   std::vector<PppEntry> entries = readPpp();
   entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const PppEntry& e) { return e.number == number; }),
@@ -443,7 +475,7 @@ void setPppAdapter(unsigned number, std::uint32_t address, std::uint32_t mask) {
 }
 
 void clearPppAdapter(unsigned number) {
-  fs::path file = netDir() / "ppp";
+  fs::path file = netDirForWrite() / "ppp";
   FileLock lock(lockPathFor(file));
   std::vector<PppEntry> entries = readPpp();
   auto end = std::remove_if(entries.begin(), entries.end(), [&](const PppEntry& e) { return e.number == number; });
@@ -452,7 +484,16 @@ void clearPppAdapter(unsigned number) {
   writePpp(entries);
 }
 
+void writeAdapterSnapshot(const std::filesystem::path& root) {
+  std::string text = "# name,description,address,mask,gateway (the real interfaces when the PC was made)\n";
+  for (const std::string& line : realLineTexts()) text += line + "\n";
+  std::error_code ec;
+  fs::create_directories(root / "net", ec);
+  atomicWrite(root / "net" / "adapters", text);
+}
+
 void reseed() {
+  if (!fs::exists(netDir())) return;
   FileLock lock(lockPathFor(routesFile()));
   std::error_code ec;
   fs::remove(routesFile(), ec);

@@ -8,8 +8,11 @@
 //   (name, description, address, mask, gateway; the description may hold commas, the gateway
 //   may be empty; several lines with the same name give that adapter several addresses, in
 //   line order; an empty address is 0.0.0.0). Without that section: the machine's real IPv4
-//   interfaces without loopback, as first seen, kept in <root>/net/adapters in the same line
-//   format (without the "key =" part), so the simulated PC does not change under a program.
+//   interfaces without loopback as they were when the root was made, kept in
+//   <root>/net/adapters in the same line format (without the "key =" part), so the simulated
+//   PC does not change under a program; a root without that file uses the real interfaces as
+//   this process first saw them. Reads never write: each stored file is read again only when
+//   a stat says it changed.
 //   Interface indexes: 2, 3, ... in order (1 is the loopback interface).
 // - Dial-up adapters: one "WAN (PPP/SLIP) Interface" per connection that is up, kept in
 //   <root>/net/ppp so that every process sees them. The Remote Access Service calls
@@ -17,12 +20,13 @@
 //   ends. Interface index: 0x10000 + the connection's number. Listed after the LAN adapters.
 // - The address table: the loopback address 127.0.0.1 (interface 1), then every address of
 //   every adapter.
-// - The forward table: <root>/net/routes, made on first use from the adapters (the routes
-//   Windows 2000 makes for them, all with metric 1); route add appends to it.
+// - The forward table: <root>/net/routes; while it does not exist, the routes Windows 2000
+//   makes for the adapters (all with metric 1); route add stores it with the new route.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +82,10 @@ RouteResult addRoute(std::uint32_t dest, std::uint32_t mask, std::uint32_t gatew
 void setPppAdapter(unsigned number, std::uint32_t address, std::uint32_t mask = 0xFFFFFFFFu);
 void clearPppAdapter(unsigned number);
 
-// Throws the stored forward table and adapter snapshot away; the next read makes them anew.
+// Stores the snapshot of the real interfaces in a root being made.
+void writeAdapterSnapshot(const std::filesystem::path& root);
+// Throws the stored forward table and adapter snapshot away: reads then make them from the
+// adapters and the real interfaces.
 void reseed();
 
 // Strict dotted quad: four decimal numbers 0..255 without signs, blanks or leading zeros.

@@ -10,6 +10,7 @@
 #include "host/files.h"
 #include "host/hive.h"
 #include "host/ini.h"
+#include "host/net.h"
 
 namespace host {
 namespace {
@@ -107,6 +108,7 @@ void seedBase(const std::filesystem::path& root, WindowsVersion version) {
   for (const char* dir : {"registry", "spool", "net", "c/windows"}) makeDir(root / dir);
   makeDir(root / "c" / "windows" / (isNineX(version) ? "system" : "system32"));
   seedHostIni(root, version);
+  net::writeAdapterSnapshot(root);
   reg::Hive lm(reg::hivePath(root, reg::Root::LocalMachine), reg::Root::LocalMachine);
   lm.modify([&](reg::Key& k) {
     seedMachineHive(k, version);

@@ -1,8 +1,13 @@
 // IP Helper: two-call protocols, layouts, configured and dial-up adapters, the tables.
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "host/files.h"
 #include "host/net.h"
 #include "net_fixture.h"
 #include "win32/iphlpapi.h"
@@ -175,4 +180,62 @@ TEST(DottedQuad, Strict) {
       EXPECT_EQ(v, c.value) << c.text;
     }
   }
+}
+
+// The real interfaces' snapshot, as a root made without [adapters] has it.
+class AdapterSnapshotTest : public NetRootTest {
+ protected:
+  // Adapter names from GetAdaptersInfo, in order.
+  static std::vector<std::string> names() {
+    ULONG size = 0;
+    if (GetAdaptersInfo(nullptr, &size) != ERROR_BUFFER_OVERFLOW) return {};
+    std::vector<BYTE> buf(size);
+    auto* info = reinterpret_cast<PIP_ADAPTER_INFO>(buf.data());
+    if (GetAdaptersInfo(info, &size) != ERROR_SUCCESS) return {};
+    std::vector<std::string> out;
+    for (auto* a = info; a; a = a->Next) out.emplace_back(a->AdapterName);
+    return out;
+  }
+  // Every file of the root's net/ folder and host.ini with what stat says of it.
+  std::vector<std::pair<std::string, host::FileStamp>> stamps() const {
+    std::vector<std::pair<std::string, host::FileStamp>> out{{"host.ini", host::stampOf(root_ / "host.ini")}};
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root_ / "net", ec))
+      out.emplace_back(e.path().filename().string(), host::stampOf(e.path()));
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+  }
+  static void readEveryTable() {
+    ULONG size = 0;
+    GetIpAddrTable(nullptr, &size, FALSE);
+    std::vector<BYTE> addr(size);
+    EXPECT_EQ(GetIpAddrTable(reinterpret_cast<PMIB_IPADDRTABLE>(addr.data()), &size, FALSE), ERROR_SUCCESS);
+    size = 0;
+    GetIpForwardTable(nullptr, &size, FALSE);
+    std::vector<BYTE> routes(size);
+    EXPECT_EQ(GetIpForwardTable(reinterpret_cast<PMIB_IPFORWARDTABLE>(routes.data()), &size, FALSE), ERROR_SUCCESS);
+  }
+};
+
+TEST_F(AdapterSnapshotTest, IsMadeWithTheRootAndReadsNeverWrite) {
+  ASSERT_TRUE(std::filesystem::exists(root_ / "net" / "adapters")) << "made when the root was seeded";
+  const auto before = stamps();
+  const std::vector<std::string> first = names();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(names(), first);
+    readEveryTable();
+  }
+  EXPECT_EQ(stamps(), before) << "no read call writes or replaces a file";
+  EXPECT_FALSE(std::filesystem::exists(root_ / "net" / "routes")) << "the forward table is stored by route add only";
+}
+
+TEST_F(AdapterSnapshotTest, AChangedSnapshotIsReadAgainAndAMissingOneIsTheRealInterfaces) {
+  const std::vector<std::string> real = names();
+  host::atomicWrite(root_ / "net" / "adapters", "eth7,Snapshot Card,10.9.8.7,255.0.0.0,\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"eth7"});
+  host::atomicWrite(root_ / "net" / "adapters", "eth8,Other Card,10.9.8.8,255.0.0.0,\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"eth8"});
+  std::filesystem::remove(root_ / "net" / "adapters");
+  EXPECT_EQ(names(), real);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "net" / "adapters")) << "a read does not make it again";
 }
