@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "desktop/desktop.h"
-#include "desktop/headless/driver.h"
+#include "headless_driver.h"
 #include "host/clock.h"
 #include "host/root.h"
 #include "printer_setup/discovery_net.h"

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 #include "desktop/headless/headless.h"
-#include "win32/user32.h"
 
 namespace desktop {
 
@@ -78,56 +78,30 @@ const char* inputKindName(InputKind kind) {
   return "?";
 }
 
-// ---- input records ----
+// ---- input ----
 namespace {
-struct Inputs {
-  std::mutex mu;
-  std::map<std::uint64_t, Input> records;
-  std::uint64_t next = 1;
-};
-Inputs& inputs() {
-  static Inputs* i = new Inputs;
-  return *i;
-}
+std::atomic<InputPort*> port{nullptr};
 }  // namespace
 
+void connectInput(InputPort* p) { port.store(p, std::memory_order_release); }
+
+InputPort& inputPort() {
+  InputPort* p = port.load(std::memory_order_acquire);
+  if (!p) throw std::logic_error("no input port is connected to the desktop");
+  return *p;
+}
+
 std::uint64_t postInput(HWND hwnd, const Input& input) {
-  Inputs& in = inputs();
-  std::uint64_t id;
-  {
-    std::lock_guard<std::mutex> g(in.mu);
-    id = in.next++;
-    in.records[id] = input;
-  }
+  InputPort* p = port.load(std::memory_order_acquire);
+  if (!p) return 0;
   if (input.kind == InputKind::KeyDown || input.kind == InputKind::KeyUp) {
     const bool down = input.kind == InputKind::KeyDown;
-    win32::setKeyState(VK_SHIFT, down && input.shift);
-    win32::setKeyState(VK_CONTROL, down && input.ctrl);
-    win32::setKeyState(VK_MENU, down && input.alt);
-    win32::setKeyState(input.key, down);
+    p->setKeyState(VK_SHIFT, down && input.shift);
+    p->setKeyState(VK_CONTROL, down && input.ctrl);
+    p->setKeyState(VK_MENU, down && input.alt);
+    p->setKeyState(input.key, down);
   }
-  if (!PostMessageA(hwnd, WM_DESKTOP_INPUT, static_cast<WPARAM>(id), static_cast<LPARAM>(input.element))) {
-    std::lock_guard<std::mutex> g(in.mu);
-    in.records.erase(id);
-    return 0;
-  }
-  return id;
-}
-
-std::optional<Input> takeInput(std::uint64_t recordId) {
-  Inputs& in = inputs();
-  std::lock_guard<std::mutex> g(in.mu);
-  auto it = in.records.find(recordId);
-  if (it == in.records.end()) return std::nullopt;
-  Input r = it->second;
-  in.records.erase(it);
-  return r;
-}
-
-std::size_t pendingInputs() {
-  Inputs& in = inputs();
-  std::lock_guard<std::mutex> g(in.mu);
-  return in.records.size();
+  return p->postInput(hwnd, input);
 }
 
 // ---- the current desktop ----

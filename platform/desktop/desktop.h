@@ -7,9 +7,12 @@
 // control: its form's window). The class library creates elements and sets their properties
 // under the names it uses itself ("Caption", "Left", "Visible", "Font.Size", "Items", ...).
 //
-// Input goes back as events on our message queue: the desktop files an Input record with
-// postInput(), which posts WM_DESKTOP_INPUT to the element's window with the record id in
-// wParam and the element id in lParam; the window's owner takes the record with takeInput().
+// The desktop is a driver below the window manager: it includes nothing of user32 or the class
+// library. Input goes back one way, through the InputPort that user32 hands the desktop at
+// start (connectInput): postInput() gives the port an Input record for the element's window;
+// user32 queues it with the message WM_DESKTOP_INPUT (record id in wParam, element id in
+// lParam) and the window's procedure takes it once, where the message is dispatched
+// (win32::takeDesktopInput). A record whose message is never dispatched goes with it.
 //
 // Message boxes (MessageBoxA) are elements of kind "MessageBox", parent 0, name "", with the
 // properties "Caption", "Text", "Buttons" ("OK", "OKCancel", "YesNo", "YesNoCancel",
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "win32/types.h"
+#include "win32/winuser_ids.h"
 
 namespace desktop {
 
@@ -96,7 +100,7 @@ enum class InputKind {
   Check,             // checked: the new state of a check box or radio button
   ColumnClick,       // index: the list-view column whose header was clicked
   // The title bar's close box and system-menu items reach the window as WM_SYSCOMMAND (SC_CLOSE
-  // or the item id) through win32::invokeSystemCommand, as on Windows; the two kinds below
+  // or the item id) through InputPort::systemCommand, as on Windows; the two kinds below
   // exist for desktops that want to report them as records, and the headless driver does not.
   Close,             // the title bar's close box of a form
   SysCommand,        // index: the system-menu command id (WM_SYSCOMMAND wParam)
@@ -123,13 +127,38 @@ struct Input {
 // Private message carrying input: wParam = record id, lParam = element id.
 constexpr UINT WM_DESKTOP_INPUT = 0xBF00;  // in the WM_APP range
 
-// Files `input` and posts WM_DESKTOP_INPUT to `hwnd`. Thread-safe. Returns the record id
-// (0 when the window is gone; the record is then dropped).
+// One item of a window's system menu, as the window manager keeps it.
+struct MenuItem {
+  UINT id = 0;
+  std::string text;
+  bool enabled = true;
+  bool separator = false;
+};
+
+// The window manager's side of the display, which user32 implements and hands to the desktop
+// at start. Every call is thread-safe.
+class InputPort {
+ public:
+  virtual ~InputPort() = default;
+  // Queues `input` for `hwnd` as WM_DESKTOP_INPUT; returns the record id, or 0 when the
+  // window is gone (nothing is kept then).
+  virtual std::uint64_t postInput(HWND hwnd, const Input& input) = 0;
+  // The key state that GetKeyState reports, set before a key's input is posted.
+  virtual void setKeyState(int virtualKey, bool down) = 0;
+  // The window's system menu.
+  virtual std::vector<MenuItem> systemMenuItems(HWND hwnd) = 0;
+  // A system command (the title bar's close box: SC_CLOSE, or a system-menu item id) sent to
+  // the window as WM_SYSCOMMAND.
+  virtual bool systemCommand(HWND hwnd, UINT command) = 0;
+};
+
+// user32 connects its port once, before the first window exists; until then input is dropped.
+void connectInput(InputPort* port);
+// The connected port (throws std::logic_error when none is).
+InputPort& inputPort();
+// Key input first sets the key state (the key and Shift, Ctrl, Alt), then every input goes to
+// the port's postInput. Returns the record id, 0 when dropped.
 std::uint64_t postInput(HWND hwnd, const Input& input);
-// Takes the record (once); empty when unknown or already taken.
-std::optional<Input> takeInput(std::uint64_t recordId);
-// Records not yet taken (tests).
-std::size_t pendingInputs();
 
 // What user32 tells the display about windows (not elements): a window's enabled state
 // changed (a modal loop disabled its owner), it was shown with a show command, brought to the

@@ -11,6 +11,7 @@
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
 
 namespace vcl {
 
@@ -453,7 +454,7 @@ void TControl::ParentColorChanged() {
 
 void TControl::WndProc(TMessage& m) {
   if (m.Msg == desktop::WM_DESKTOP_INPUT) {
-    auto input = desktop::takeInput(static_cast<std::uint64_t>(m.WParam));
+    auto input = win32::takeDesktopInput(m.WParam);
     if (!input) return;
     TControl* target = FindElement(input->element);
     if (!target) return;

@@ -147,12 +147,25 @@ bool takeMessage(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove)
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
     if (!matches(*it, filter, lo, hi)) continue;
     *out = *it;
-    if (remove) q.posted.erase(it);
+    if (remove) {
+      q.retrieved.reset();
+      if (it->message == desktop::WM_DESKTOP_INPUT) {
+        auto rec = q.inputs.find(static_cast<std::uint64_t>(it->wParam));
+        if (rec != q.inputs.end()) {
+          q.retrieved.emplace(rec->first, std::move(rec->second));
+          q.inputs.erase(rec);
+        }
+      }
+      q.posted.erase(it);
+    }
     return true;
   }
   if (q.quit) {
     *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, 0, {0, 0}};
-    if (remove) q.quit = false;
+    if (remove) {
+      q.quit = false;
+      q.retrieved.reset();
+    }
     return true;
   }
   if (!q.timers.empty() && (!(lo || hi) || (WM_TIMER >= lo && WM_TIMER <= hi))) {
@@ -167,7 +180,10 @@ bool takeMessage(Queue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove)
     if (best) {
       *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc),
                  static_cast<DWORD>(now), {0, 0}};
-      if (remove) best->due = now + best->interval;
+      if (remove) {
+        best->due = now + best->interval;
+        q.retrieved.reset();
+      }
       return true;
     }
   }
@@ -227,6 +243,8 @@ std::shared_ptr<Window> find(HWND hwnd) {
 
 std::shared_ptr<Queue> myQueue() {
   if (tlsQueue.q) return tlsQueue.q;
+  // The first queue of the process (before its first window) connects the desktop's input.
+  connectDesktopInput();
   auto q = std::make_shared<Queue>();
   q->threadId = GetCurrentThreadId();
   q->stdThread = std::this_thread::get_id();
@@ -1579,6 +1597,8 @@ void resetUser32() {
   if (auto q = tlsQueue.q) {
     std::lock_guard<std::mutex> l(q->mu);
     q->posted.clear();
+    q->inputs.clear();
+    q->retrieved.reset();
     q->quit = false;
     q->timers.clear();
     q->lastPeekEmpty = false;

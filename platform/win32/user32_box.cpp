@@ -16,6 +16,7 @@
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
 #include "win32/user32_internal.h"
 
 using namespace win32::user;
@@ -277,7 +278,7 @@ LRESULT CALLBACK boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto it = tlsBoxes.find(hwnd);
   BoxState* box = it == tlsBoxes.end() ? nullptr : it->second;
   if (msg == desktop::WM_DESKTOP_INPUT) {
-    auto input = desktop::takeInput(static_cast<std::uint64_t>(wParam));
+    auto input = win32::takeDesktopInput(wParam);
     if (box && input && input->kind == desktop::InputKind::MessageBoxAnswer) {
       box->result = input->index;
       box->done = true;

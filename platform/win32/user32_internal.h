@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "desktop/desktop.h"
 #include "host/clock.h"
 #include "win32/user32.h"
 
@@ -77,6 +79,12 @@ struct Queue {
   std::mutex mu;
   std::condition_variable cv;
   std::deque<MSG> posted;
+  // The records of the desktop input (WM_DESKTOP_INPUT) in `posted`, by record id; taking such a
+  // message moves its record to `retrieved`, where the window procedure takes it when the
+  // message is dispatched. Taking any other message empties `retrieved`, so the record of a
+  // message that was taken and never dispatched goes with it.
+  std::map<std::uint64_t, desktop::Input> inputs;
+  std::optional<std::pair<std::uint64_t, desktop::Input>> retrieved;
   std::deque<std::shared_ptr<SentMessage>> sent;
   bool quit = false;
   int quitCode = 0;
@@ -109,6 +117,8 @@ std::shared_ptr<Queue> queueOf(DWORD threadId);
 // Sends `fn` to run on the queue's thread (directly when it is ours); waits up to timeoutMs
 // of real time (INFINITE for none). False on time-out or when the thread is gone.
 bool runOn(const std::shared_ptr<Queue>& q, std::function<LRESULT()> fn, LRESULT& result, DWORD timeoutMs);
+// Hands the desktop user32's input port (once; user32_input.cpp).
+void connectDesktopInput();
 // Republishes this process's top-level windows to the window station.
 void publishWindows();
 // Window-station requests (user32_station.cpp).

@@ -21,6 +21,7 @@
 #include "desktop/qt/qt_desktop.h"
 #include "support/fresh_root.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class QtDesktopTest : public ::testing::Test {
     std::vector<Input> out;
     MSG msg;
     while (PeekMessageA(&msg, hwnd_, desktop::WM_DESKTOP_INPUT, desktop::WM_DESKTOP_INPUT, PM_REMOVE))
-      if (auto in = desktop::takeInput(static_cast<std::uint64_t>(msg.wParam))) out.push_back(*in);
+      if (auto in = win32::takeDesktopInput(msg.wParam)) out.push_back(*in);
     return out;
   }
 

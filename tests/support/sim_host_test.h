@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "desktop/headless/driver.h"
+#include "headless_driver.h"
 #include "fresh_root.h"
 #include "host/root.h"
 

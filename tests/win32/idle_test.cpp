@@ -7,7 +7,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "desktop/headless/driver.h"
+#include "headless_driver.h"
 #include "sim_host_test.h"
 #include "ui_thread.h"
 #include "win32/kernel32.h"

@@ -9,7 +9,9 @@
 #include "sim_host_test.h"
 #include "ui_thread.h"
 #include "win32/kernel32.h"
+#include "desktop/desktop.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
 
 namespace {
 
@@ -135,6 +137,43 @@ TEST_F(User32, TextEnableAndShowState) {
   ShowWindow(h, SW_RESTORE);
   EXPECT_FALSE(IsIconic(h));
   EXPECT_EQ(GetForegroundWindow(), h);
+}
+
+// The desktop's input travels with its message: taken once where the message is dispatched,
+// and gone with a message that was taken and dropped (or never reached a live window).
+TEST_F(User32, DesktopInputTravelsWithItsMessage) {
+  HWND h = make("target");
+  desktop::Input click;
+  click.kind = desktop::InputKind::Click;
+  click.element = 42;
+  const std::uint64_t first = desktop::postInput(h, click);
+  ASSERT_NE(first, 0u);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, h, 0, 0, PM_NOREMOVE));
+  PostMessageA(h, WM_USER + 10, 0, 0);  // queued behind it: a look without removing takes nothing
+  ASSERT_TRUE(PeekMessageA(&m, h, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, desktop::WM_DESKTOP_INPUT);
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>(first));
+  EXPECT_EQ(m.lParam, 42);
+  auto taken = win32::takeDesktopInput(m.wParam);
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(taken->element, 42u);
+  EXPECT_FALSE(win32::takeDesktopInput(m.wParam).has_value()) << "taken once";
+  ASSERT_TRUE(PeekMessageA(&m, h, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_USER + 10u);
+
+  // Taken from the queue and dropped: the next message taken leaves nothing of it behind.
+  const std::uint64_t dropped = desktop::postInput(h, click);
+  ASSERT_TRUE(PeekMessageA(&m, h, 0, 0, PM_REMOVE));
+  PostMessageA(h, WM_USER + 10, 0, 0);
+  ASSERT_TRUE(PeekMessageA(&m, h, 0, 0, PM_REMOVE));
+  EXPECT_FALSE(win32::takeDesktopInput(static_cast<WPARAM>(dropped)).has_value());
+
+  // A window that is gone takes no input, and nothing is kept for it.
+  HWND gone = make("gone");
+  DestroyWindow(gone);
+  EXPECT_EQ(desktop::postInput(gone, click), 0u);
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
 TEST_F(User32, PostMessageFromAnotherThreadKeepsOrder) {

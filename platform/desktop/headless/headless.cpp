@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "win32/user32.h"
 
 namespace desktop {
 

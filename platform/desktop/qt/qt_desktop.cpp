@@ -42,7 +42,6 @@
 
 #include "desktop/qt/frame.h"
 #include "desktop/qt/widgets.h"
-#include "win32/user32.h"
 
 namespace desktop::qt {
 
@@ -1268,7 +1267,7 @@ void QtDesktop::Impl::systemMenu(ElementId formId, QPoint at) {
       items.push_back({static_cast<UINT>(parts.value(0).toUInt(nullptr, 0)), parts.mid(1).join('\t'), true});
     }
   } else if (e->hwnd) {
-    for (const win32::SystemMenuItem& it : win32::systemMenuItems(e->hwnd))
+    for (const MenuItem& it : inputPort().systemMenuItems(e->hwnd))
       items.push_back({it.id, it.separator ? QString() : qs(it.text), it.enabled});
   }
   if (items.empty()) return;

@@ -1,5 +1,6 @@
 // The test driver of the headless desktop: finds forms and controls the way a user sees them,
-// gives them input, answers message boxes and runs the virtual clock.
+// gives them input, answers message boxes and runs the virtual clock. It lives with the tests,
+// not in the desktop: to wait for idle it pumps the program threads through user32.
 //
 // Every input is posted to the element's window and then waits until the UI threads are idle.
 // The UI threads are those with windows and those started as a program's thread (UiThread),

@@ -1,4 +1,4 @@
-#include "desktop/headless/driver.h"
+#include "headless_driver.h"
 
 #include <algorithm>
 #include <set>
