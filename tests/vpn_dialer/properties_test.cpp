@@ -352,12 +352,7 @@ TEST_F(Properties98, TheNewEntryDialogFromTheFirstDialGroupRefillsTheList) {
   startToMainWindow();
   openProperties(kSeededVpn);
   ASSERT_TRUE(checked("FormProperties", "CheckBoxFD"));
-  ui.select(ui.control("FormProperties", "cbFDialing"), 0);
-  ASSERT_TRUE(reaches("RasEntryDialog")) << boxes();
-  typeInto("EdName", "Second ISP", "RasEntryDialog");
-  typeInto("EdPhone", "5550199", "RasEntryDialog");
-  click("RasEntryDialog", "BtnOK");
-  ASSERT_FALSE(shown("RasEntryDialog")) << boxes();
+  createFirstDialEntry("FormProperties", "Second ISP", "5550199");
   EXPECT_EQ(items("FormProperties", "cbFDialing"),
             (std::vector<std::string>{"Make New Connection", "Dial-up ISP", "Second ISP"}));
   EXPECT_EQ(itemIndex("FormProperties", "cbFDialing"), 2);

@@ -167,6 +167,16 @@ class WizardSteps : public TunviaTest {
     if (target > 4 && page() == 4) next();
     ASSERT_EQ(page(), target) << boxes();
   }
+  // Chooses "Make New Connection" in a first-dial list and creates a dial-up entry in the
+  // system's new-entry dialog that opens.
+  void createFirstDialEntry(const std::string& form, const std::string& name, const std::string& phone) {
+    ui.select(ui.control(form, "cbFDialing"), 0);
+    ASSERT_TRUE(reaches("RasEntryDialog")) << boxes();
+    typeInto("EdName", name, "RasEntryDialog");
+    typeInto("EdPhone", phone, "RasEntryDialog");
+    click("RasEntryDialog", "BtnOK");
+    ASSERT_FALSE(shown("RasEntryDialog")) << boxes();
+  }
   HWND handleOf(const std::string& form) { return ui.element(ui.form(form)).hwnd; }
   std::string boxes() {
     std::string out;

@@ -264,12 +264,7 @@ TEST_F(Wizard98, TheSystemsNewEntryDialogAddsAFirstDialEntry) {
   openWizard();
   reachPage(4);
   setChecked("FormWizard", "CheckBoxFD", true);
-  ui.select(ui.control("FormWizard", "cbFDialing"), 0);
-  ASSERT_TRUE(reaches("RasEntryDialog")) << boxes();
-  typeInto("EdName", "Second ISP", "RasEntryDialog");
-  typeInto("EdPhone", "5550123", "RasEntryDialog");
-  click("RasEntryDialog", "BtnOK");
-  ASSERT_FALSE(shown("RasEntryDialog")) << boxes();
+  createFirstDialEntry("FormWizard", "Second ISP", "5550123");
   EXPECT_EQ(page(), 4);  // closing the system's dialog does not restart the wizard
   EXPECT_EQ(items("FormWizard", "cbFDialing"),
             (std::vector<std::string>{"Make New Connection", "Dial-up ISP", "Second ISP"}));
