@@ -1,6 +1,8 @@
 #include "vpn_dialer/Message3.h"
 
+#include "vcl/registry.h"
 #include "vpn_dialer/Main.h"
+#include "vpn_dialer/settings.h"
 
 using namespace vcl;
 
@@ -19,8 +21,17 @@ TFormMessage3::TFormMessage3(TComponent* Owner) : TForm(Owner) {
   LoadFromResource("Message3.dfm");
 }
 
-void TFormMessage3::bbtnYesClick(TObject*) {}
+void TFormMessage3::bbtnYesClick(TObject*) {
+  if (CheckBox1->Checked) {
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    if (reg.OpenKey(ProgramKeyPath(), true)) reg.WriteInteger("ShowMessageFirstDial", 0);
+    reg.CloseKey();
+  }
+  Accepted = true;
+  Close();
+}
 
-void TFormMessage3::bbtnNoClick(TObject*) {}
+void TFormMessage3::bbtnNoClick(TObject*) { Close(); }
 
 void TFormMessage3::FormClose(TObject*, TCloseAction&) {}

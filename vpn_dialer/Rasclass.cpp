@@ -104,7 +104,11 @@ bool TRasObj::Dial(int index, HWND notifier) {
   RASDIALPARAMSA* params = GetDialParams(index);
   if (!params) return false;
   HRASCONN connection = 0;
-  return RasDialA(nullptr, nullptr, params, RASDIAL_NOTIFIER_HWND, notifier, &connection) == 0;
+  if (RasDialA(nullptr, nullptr, params, RASDIAL_NOTIFIER_HWND, notifier, &connection) == 0) return true;
+  // A dial refused after it took a port hands back that port's handle: free it, and only it
+  // (hanging up by name would end a connection of the entry that someone else made).
+  if (connection != 0) RasHangUpA(connection);
+  return false;
 }
 
 bool TRasObj::HangUp(const AnsiString& entryName) {
@@ -128,6 +132,9 @@ bool TRasObj::FindConnection(const AnsiString& entryName, HRASCONN& connection) 
 }
 
 int TRasObj::CheckConnections(TConnectionReport report, TForm* form) {
+  // A report may run a modal loop whose ticks poll again: that later poll has the newer
+  // picture, so this one stops reporting and leaves ConnectedNames to it.
+  const unsigned poll = ++PollCount;
   RasBlock block;
   RasListRead r = ReadConnections(block);
   // An enumeration that cannot be made says nothing about which connections went away.
@@ -141,13 +148,17 @@ int TRasObj::CheckConnections(TConnectionReport report, TForm* form) {
     AnsiString name(win32::fieldText(c->szEntryName));
     report(form, name, status.rasconnstate, AnsiString(win32::fieldText(status.szDeviceName)),
            AnsiString(win32::fieldText(status.szDeviceType)));
+    if (PollCount != poll) return static_cast<int>(r.count);
     current.Add(name);
   }
   for (int i = 0; i < ConnectedNames->Count; ++i) {
-    const AnsiString& name = ConnectedNames->Get(i);
+    const AnsiString name = ConnectedNames->Get(i);  // a copy: a nested poll may replace the list
     bool still = false;
     for (int j = 0; j < current.Count && !still; ++j) still = lstrcmpiA(current.Get(j).c_str(), name.c_str()) == 0;
-    if (!still) report(form, name, RASCS_Disconnected, AnsiString(), AnsiString());
+    if (!still) {
+      report(form, name, RASCS_Disconnected, AnsiString(), AnsiString());
+      if (PollCount != poll) return static_cast<int>(r.count);
+    }
   }
   ConnectedNames->Assign(current);
   return static_cast<int>(r.count);

@@ -64,4 +64,6 @@ class TRasObj {
   std::unique_ptr<vcl::TStringList> ConnectedNames;
   // Whether Entries[i] holds the entry's properties (false: both reads failed).
   std::vector<bool> EntryRead;
+  // Counts the polls begun, so that a poll can tell that another ran inside one of its reports.
+  unsigned PollCount = 0;
 };

@@ -1,6 +1,8 @@
 #include "vpn_dialer/Status.h"
 
+#include "vcl/graphics.h"
 #include "vpn_dialer/Main.h"
+#include "vpn_dialer/Message.h"
 
 using namespace vcl;
 
@@ -21,12 +23,30 @@ TFormStatus::TFormStatus(TComponent* Owner) : TForm(Owner) {
   LoadFromResource("Status.dfm");
 }
 
-void TFormStatus::FormCreate(TObject*) {}
+void TFormStatus::FormCreate(TObject*) {
+  // Take goAnimate out and put it back, so that the dialling picture animates whatever the
+  // library's defaults were; the picture already loaded takes the same options.
+  GIFImageDefaultDrawOptions >> goAnimate;
+  GIFImageDefaultDrawOptions << goAnimate;
+  if (auto* gif = dynamic_cast<TGIFImage*>(Image2->Picture->Graphic())) gif->DrawOptions = GIFImageDefaultDrawOptions;
+}
 
-void TFormStatus::FormClose(TObject*, TCloseAction&) {}
+void TFormStatus::FormClose(TObject*, TCloseAction&) {
+  if (!Dialing) return;
+  FormMain->lboxMessages->Items->Clear();
+  FormMain->StatusBar1->SimpleText = "No Virtual Private Connection";
+  TComboBox* names = FormMain->cbDialList;
+  const int index = names->ItemIndex;
+  if (index >= 0 && index < names->Items->Count) FormMain->Ras.HangUp(names->Items->Get(index));
+  FormMain->TimerDialing->Enabled = false;
+  FormMain->FirstDialActive = false;
+}
 
-void TFormStatus::bbtnCancelClick(TObject*) {}
+void TFormStatus::bbtnCancelClick(TObject*) {
+  LabStatus->Caption = "Dialing...";
+  Close();
+}
 
-void TFormStatus::bbtnRedialClick(TObject*) {}
+void TFormStatus::bbtnRedialClick(TObject*) { FormMain->RedialNow(); }
 
-void TFormStatus::ShowAdapterWarning() {}
+void TFormStatus::ShowAdapterWarning() { FormMessage->ShowModal(); }

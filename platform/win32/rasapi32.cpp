@@ -133,6 +133,7 @@ struct ActiveDial {
   std::string entry;
   std::vector<store::DialStep> steps;
   size_t next = 0;
+  host::Millis due = 0;  // when the last step fell due: the next one's delay counts from it
   host::Clock::EventId event = 0;
 };
 
@@ -202,9 +203,11 @@ bool finalStep(const store::DialStep& s) { return s.error != 0 || s.state == RAS
 
 void runStep(HRASCONN h);
 
+// Each step's delay counts from the time the step before it was due, not from when it ran,
+// so that a script keeps its times whichever thread moves the clock past its steps.
 void scheduleNext(HRASCONN h, ActiveDial& d) {
-  host::Clock& clock = host::Clock::instance();
-  d.event = clock.schedule(clock.now() + d.steps[d.next].delay, [h] { runStep(h); });
+  d.due += d.steps[d.next].delay;
+  d.event = host::Clock::instance().schedule(d.due, [h] { runStep(h); });
 }
 
 void runStep(HRASCONN h) {
@@ -280,6 +283,7 @@ DWORD startDial(const std::string& name, HWND notifier, bool async, HRASCONN* ou
     d.entry = e.name;
     d.steps = steps;
     d.next = 0;
+    d.due = host::Clock::instance().now();
     scheduleNext(h, d);
     return 0;
   }
