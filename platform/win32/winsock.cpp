@@ -47,6 +47,8 @@ struct State {
   std::mutex mu;
   int startups = 0;
   std::map<SOCKET, SocketInfo> sockets;
+  bool recording = false;
+  std::vector<win32::SentDatagram> sent;
 };
 
 State& state() {
@@ -322,11 +324,17 @@ int WINAPI sendto(SOCKET s, const char* buf, int len, int flags, const struct so
   if (int code = readAddress(to, tolen, address, port)) return failWith(code);
   if (port == 0 || address == INADDR_ANY) return failWith(WSAEADDRNOTAVAIL);
   if (address == INADDR_BROADCAST && !broadcast) return failWith(WSAEACCES);  // checked before a redirect
+  const std::uint32_t asked = address;
   redirectAddress(address);
   int err = 0;
   long n = win32::sys::sendTo(core->fd, buf, static_cast<std::size_t>(len), address, port, err);
   if (n < 0) return failWith(wsaFromErrno(err));
   markBound(s);  // an unbound socket is bound implicitly by its first send
+  {
+    State& st = state();
+    std::lock_guard<std::mutex> g(st.mu);
+    if (st.recording) st.sent.push_back({asked, port, static_cast<int>(n)});
+  }
   return static_cast<int>(n);
 }
 
@@ -425,6 +433,23 @@ int WINAPI select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds
   keep(exceptfds, 2);
   return n;
 }
+
+namespace win32 {
+
+void recordSends(bool on) {
+  State& st = state();
+  std::lock_guard<std::mutex> g(st.mu);
+  st.recording = on;
+  if (on) st.sent.clear();
+}
+
+std::vector<SentDatagram> sentDatagrams() {
+  State& st = state();
+  std::lock_guard<std::mutex> g(st.mu);
+  return st.sent;
+}
+
+}  // namespace win32
 
 ULONG WINAPI inet_addr(const char* cp) {
   if (!cp) return INADDR_NONE;

@@ -9,8 +9,10 @@
 
 #include "pravon_fixture.h"
 #include "printer_setup/Zaviwiz.h"
+#include "printer_setup/discovery.h"
 #include "vcl/controls.h"
 #include "win32/faults.h"
+#include "win32/winsock.h"
 #include "zavi_peer.h"
 
 namespace pravon_test {
@@ -205,6 +207,44 @@ TEST_F(SearchPage, RequestGoesFiveTimesToTheLimitedAndEachDirectedBroadcast) {
   click("MainForm", "BtnNext");
   EXPECT_EQ(win32::faults::calls("sendto") - before, 15) << "5 limited + 5 per usable adapter address";
 }
+
+// Where the page's requests go: five to the limited broadcast address, then five to the
+// directed broadcast address of each adapter address, in the adapter list's order.
+struct Destinations {
+  const char* name;
+  std::vector<AdapterLine> adapters;
+  std::vector<const char*> directed;
+};
+void PrintTo(const Destinations& c, std::ostream* os) { *os << c.name; }
+
+class RequestDestinations : public SearchPage, public ::testing::WithParamInterface<Destinations> {};
+
+TEST_P(RequestDestinations, LimitedThenEachAdaptersDirectedBroadcast) {
+  setAdapters(GetParam().adapters);
+  startToStartPage();
+  win32::recordSends(true);
+  click("MainForm", "BtnNext");
+  const std::vector<win32::SentDatagram> sent = win32::sentDatagrams();
+  win32::recordSends(false);
+  std::vector<std::string> expected(5, "255.255.255.255:9999");
+  for (const char* d : GetParam().directed) expected.insert(expected.end(), 5, std::string(d) + ":9999");
+  std::vector<std::string> seen;
+  for (const win32::SentDatagram& d : sent) {
+    char text[32];
+    formatIPv4(htonl(d.address), text);
+    seen.push_back(std::string(text) + ":" + std::to_string(d.port));
+    EXPECT_EQ(d.length, 512);
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, RequestDestinations,
+    ::testing::Values(Destinations{"OneAdapter", {{"192.168.1.10", "255.255.255.0"}}, {"192.168.1.255"}},
+                      Destinations{"TwoAdapters",
+                                   {{"192.168.1.10", "255.255.255.0"}, {"10.20.30.40", "255.255.0.0"}},
+                                   {"192.168.1.255", "10.20.255.255"}}),
+    [](const ::testing::TestParamInfo<Destinations>& i) { return std::string(i.param.name); });
 
 // Ticks of one arming: the 301st still works, later ones change nothing.
 class TickLimit : public SearchPage, public ::testing::WithParamInterface<int> {};

@@ -77,6 +77,36 @@ TEST_P(DefaultPrinterNtFamily, PassesEvenAnEmptyName) {
   EXPECT_TRUE(prompts.shown.empty());
 }
 
+// The older family adds the default flag to what the printer has: its other attribute bits
+// stay as they were.
+TEST_P(DefaultPrinterOlderFamily, KeepsThePrintersOtherAttributes) {
+  const DWORD others = PRINTER_ATTRIBUTE_QUEUED | PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_LOCAL |
+                       PRINTER_ATTRIBUTE_HIDDEN;
+  {
+    std::string name = kLexmark;
+    HANDLE h = nullptr;
+    PRINTER_DEFAULTSA admin{nullptr, nullptr, PRINTER_ACCESS_ADMINISTER};
+    ASSERT_TRUE(OpenPrinterA(name.data(), &h, &admin)) << GetLastError();
+    winspool::PrinterHandle printer(h);
+    SpoolerBuffer read = SpoolerRead([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+      return GetPrinterA(printer.get(), 5, buffer, size, needed);
+    });
+    ASSERT_EQ(read.status, SpoolerBuffer::Read);
+    reinterpret_cast<PRINTER_INFO_5A*>(read.data.data())->Attributes = others;
+    ASSERT_TRUE(SetPrinterA(printer.get(), 5, read.data.data(), 0)) << GetLastError();
+  }
+  auto attributesOf = [](const std::string& name) -> DWORD {
+    for (const winspool::Printer& p : winspool::printers())
+      if (p.name == name) return p.attributes;
+    return 0xFFFFFFFFu;
+  };
+  ASSERT_EQ(attributesOf(kLexmark), others);
+  MakeDefaultPrinter(kLexmark);
+  EXPECT_EQ(winspool::defaultPrinter(), kLexmark);
+  EXPECT_EQ(attributesOf(kLexmark), others | PRINTER_ATTRIBUTE_DEFAULT);
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFamilies, DefaultPrinter, ::testing::Values(WindowsVersion::WinXP, WindowsVersion::Win98),
                          [](const auto& info) { return std::string(familyName(info.param)); });
 INSTANTIATE_TEST_SUITE_P(OlderFamily, DefaultPrinterOlderFamily, ::testing::Values(WindowsVersion::Win98),
