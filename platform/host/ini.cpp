@@ -82,7 +82,9 @@ IniFile IniFile::parse(const std::string& text) {
     std::size_t nl = text.find('\n', pos);
     std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
     pos = nl == std::string::npos ? text.size() : nl + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Every CR at the end goes (a CRLF file, or one saved twice that way), so that a rewrite of
+    // the text reads back as it was written.
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     std::string t = trim(line);
     if (!t.empty() && t.front() == '[' && t.find(']') != std::string::npos) {
       f.sections_.push_back(Section{trim(t.substr(1, t.rfind(']') - 1)), {}});

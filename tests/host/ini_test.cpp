@@ -71,6 +71,14 @@ TEST(IniFile, NothingSetCanStartALineOfItsOwn) {
   EXPECT_FALSE(host::recordUnescape("50%", back));
 }
 
+TEST(IniFile, CarriageReturnsAtALinesEndAreNoPartOfIt) {
+  const host::IniFile ini = host::IniFile::parse("[s]\r\na=b\r\r\r\n; note\r\r\n");
+  EXPECT_EQ(ini.get("s", "a"), "b");
+  const std::string written = ini.text();
+  EXPECT_EQ(written, "[s]\na=b\n; note\n");
+  EXPECT_EQ(host::IniFile::parse(written).text(), written);
+}
+
 TEST(IniFile, RemoveAndRename) {
   host::IniFile f = host::IniFile::parse("[a]\nx=1\ny=2\n[b]\nz=3\n");
   EXPECT_TRUE(f.removeKey("A", "X"));
