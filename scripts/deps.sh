@@ -12,7 +12,11 @@ SIMHOST_PACKAGES=(
 )
 case "${1:-test}" in
   run) ;;
-  test) SIMHOST_PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils iproute2) ;;
+  # test also covers fuzz/run.sh: clang and its libFuzzer runtime, which Debian 12 ships in a
+  # package of its own (only recommended, by libclang-common-14-dev, so a minimal install
+  # such as apt-get --no-install-recommends leaves it out).
+  test) SIMHOST_PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils iproute2
+                           clang libclang-rt-14-dev) ;;
   *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
 esac
 

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/module_file.h"
 #include "win32/types.h"
 
 #ifndef MAKEINTRESOURCEA
@@ -104,11 +105,6 @@ void clearOwnVersion();
 // The registered own version (major, minor, release, build); false when unset.
 bool ownVersion(WORD out[4]);
 
-// What a module file on the drive declares (for the version resource).
-struct ModuleFileInfo {
-  bool hasHeader = false;                // starts with "SIMHOST-MODULE 1"
-  std::optional<DWORD> versionMS, versionLS;
-};
 // Reads and checks a module file: 0 and `info` on success, else ERROR_BAD_FORMAT (bad
 // content) or the error of the read (ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED...).
 DWORD readModuleFile(const std::string& windowsPath, ModuleFileInfo& info);
