@@ -9,6 +9,7 @@ SIMHOST_PACKAGES=(
   cmake make g++ pkg-config
   libjpeg-dev libgif-dev libcairo2-dev
   qt6-base-dev fonts-dejavu-core
+  fp-utils libchm-dev
 )
 case "${1:-test}" in
   run) ;;

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +166,16 @@ std::uint64_t postInput(HWND hwnd, const Input& input);
 // front, or destroyed.
 enum class WindowEvent { Enabled, Shown, Foreground, BroughtToTop, Destroyed, TextChanged };
 
+// What the help viewer shows: a page of a compiled help file, read through `read` (a page or
+// picture by its path in the file, such as "/main.html"; empty when absent), or, when the file
+// or the topic cannot be shown, `message` instead.
+struct HelpView {
+  std::string title;
+  std::string page;
+  std::string message;
+  std::function<std::optional<std::string>(const std::string& path)> read;
+};
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -181,6 +192,9 @@ class Desktop {
   virtual void beep(UINT type) { (void)type; }
   // Opens a web address in the user's browser; false when the desktop cannot.
   virtual bool openUrl(const std::string& url) { (void)url; return false; }
+
+  // Shows (or brings up again, at another page) the help viewer's window.
+  virtual void showHelp(const HelpView& view) { (void)view; }
 
   // Loop integration for a desktop that runs a toolkit (Qt): when needsPumping() is true,
   // a GetMessage that has nothing to return calls waitForEvents(timeout) on that thread

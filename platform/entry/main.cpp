@@ -9,6 +9,7 @@
 #include "host/clock.h"
 #include "host/root.h"
 #include "sysprograms/sysprograms.h"
+#include "vcl/resources.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
 
@@ -80,6 +81,9 @@ int main(int, char** argv) {
   const char* slash = argv[0] ? std::strrchr(argv[0], '/') : nullptr;
   const char* program = slash ? slash + 1 : (argv[0] ? argv[0] : "program");
   if (!openHostRoot(program)) return 1;
+  // The files of the program's own folder (its help file) are where its set-up put them.
+  if (!vcl::InstallProgramFiles())
+    std::fprintf(stderr, "%s: cannot put its files into its folder on the simulated PC.\n", program);
   if (!chooseDesktop()) return 1;
   host::Clock::instance().useReal();
   char commandLine[] = "";

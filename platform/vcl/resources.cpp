@@ -4,8 +4,13 @@
 #include "vcl/resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
+
+#include "host/drive.h"
+#include "host/files.h"
+#include "win32/modules.h"
 
 namespace vcl {
 namespace {
@@ -59,6 +64,33 @@ std::vector<std::string> EmbeddedFileNames(const std::string& prefix) {
   for (const auto& n : r.order)
     if (foldCase(n).compare(0, p.size(), p) == 0) out.push_back(n);
   return out;
+}
+
+bool InstallProgramFiles() {
+  const std::string prefix = "program/";
+  bool ok = true;
+  for (const std::string& name : EmbeddedFileNames(prefix)) {
+    const EmbeddedFile* f = FindEmbeddedFile(name);
+    if (!f) continue;
+    std::string rest = name.substr(prefix.size());
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    const std::string folder = win32::ownModulePath().substr(0, win32::ownModulePath().rfind('\\') + 1);
+    host::drive::Resolved target = host::drive::resolve(folder + rest);
+    if (!target.ok()) {
+      ok = false;
+      continue;
+    }
+    const std::string bytes(reinterpret_cast<const char*>(f->data), f->size);
+    std::string present;
+    if (host::readFileIfExists(target.host, present) && present == bytes) continue;
+    try {
+      std::filesystem::create_directories(target.host.parent_path());
+      host::atomicWrite(target.host, bytes);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 }  // namespace vcl

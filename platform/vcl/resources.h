@@ -1,4 +1,5 @@
-// Files embedded into a program at build time: form resources and pictures.
+// Files embedded into a program at build time: form resources, pictures and the files of the
+// program's own folder.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +22,10 @@ void RegisterEmbeddedFiles(const EmbeddedFile* files, std::size_t count);
 // registration order: "" lists all, "pictures/" the pictures. A name registered twice is kept
 // once (the first table wins).
 std::vector<std::string> EmbeddedFileNames(const std::string& prefix = "");
+
+// Files a program carries for its own folder on the simulated PC ("program/Tunvia.chm" is
+// C:\Program Files\Tavo\<program>\Tunvia.chm): each is written there when it is missing or
+// differs, as the program's set-up would have put it. Returns false when one cannot be written.
+bool InstallProgramFiles();
 
 }  // namespace vcl

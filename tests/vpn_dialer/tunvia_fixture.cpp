@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "vcl/forms.h"
+#include "vcl/resources.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/user32.h"
@@ -13,6 +14,7 @@ void TunviaTest::SetUp() {
   SimHostTest::SetUp();
   // The program file is C:\Program Files\Tavo\Tunvia\Tunvia.exe, whatever the test binary.
   win32::setProgramName("Tunvia");
+  ASSERT_TRUE(vcl::InstallProgramFiles()) << "the help file beside the program";
 }
 
 void TunviaTest::TearDown() {

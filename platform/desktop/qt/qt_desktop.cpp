@@ -29,6 +29,8 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -192,6 +194,27 @@ struct Element {
   bool has(const char* n) const { return props.count(n) != 0; }
 };
 
+// The help viewer's window: the pages and pictures of a compiled help file, read through the
+// view's reader (every link stays inside the file).
+class HelpBrowser : public QTextBrowser {
+ public:
+  HelpBrowser() {
+    setWindowTitle("HTML Help");
+    setOpenExternalLinks(false);
+    resize(560, 420);
+  }
+  std::function<std::optional<std::string>(const std::string& path)> read;
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (!read) return QVariant();
+    std::optional<std::string> data = read(name.path().toStdString());
+    if (!data) return QVariant();
+    if (type == QTextDocument::ImageResource) return QByteArray(data->data(), static_cast<qsizetype>(data->size()));
+    // The pages are in the Windows ANSI code page.
+    return QString::fromLatin1(data->data(), static_cast<qsizetype>(data->size()));
+  }
+};
+
 struct QtDesktop::Impl : QObject {
   QtDesktop* owner = nullptr;
   std::unique_ptr<QApplication> ownApp;
@@ -204,6 +227,22 @@ struct QtDesktop::Impl : QObject {
   std::string shotDir;
   std::map<std::string, int> shotCounts;
   std::vector<std::string> shots;
+  std::unique_ptr<HelpBrowser> help;
+
+  void showHelp(const HelpView& view) {
+    if (!help) help = std::make_unique<HelpBrowser>();
+    help->read = view.read;
+    help->setWindowTitle(QString::fromStdString(view.title));
+    if (view.page.empty()) {
+      help->clearHistory();
+      help->setHtml("<p>" + QString::fromStdString(view.message).toHtmlEscaped() + "</p>");
+    } else {
+      help->setSource(QUrl::fromLocalFile(QString::fromStdString(view.page)));
+    }
+    help->show();
+    help->raise();
+    help->activateWindow();
+  }
 
   explicit Impl(QtDesktop* o) : owner(o) {
     waitTimer.setSingleShot(true);
@@ -1425,6 +1464,12 @@ void QtDesktop::windowChanged(HWND hwnd, WindowEvent event, std::int64_t value) 
 void QtDesktop::beep(UINT) {
   impl_->onGui([]() { QApplication::beep(); });
 }
+
+void QtDesktop::showHelp(const HelpView& view) {
+  impl_->onGui([this, view]() { impl_->showHelp(view); });
+}
+
+QWidget* QtDesktop::helpWindow() const { return impl_->help.get(); }
 
 bool QtDesktop::openUrl(const std::string& url) {
   QUrl u(QString::fromStdString(url));

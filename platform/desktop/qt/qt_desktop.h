@@ -29,6 +29,7 @@ class QtDesktop : public Desktop {
   void windowChanged(HWND hwnd, WindowEvent event, std::int64_t value) override;
   void beep(UINT type) override;
   bool openUrl(const std::string& url) override;
+  void showHelp(const HelpView& view) override;
 
   bool needsPumping() const override { return true; }
   void waitForEvents(int timeoutMs) override;
@@ -56,6 +57,8 @@ class QtDesktop : public Desktop {
   std::vector<std::string> screenshots() const;
   // The widget that shows an element (the window of a form or box), or null.
   QWidget* widget(ElementId id) const;
+  // The help viewer's window (a QTextBrowser), null before the first help request.
+  QWidget* helpWindow() const;
 
   struct Impl;
 
