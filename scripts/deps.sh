@@ -17,7 +17,7 @@ case "${1:-test}" in
   # package of its own (only recommended, by libclang-common-14-dev, so a minimal install
   # such as apt-get --no-install-recommends leaves it out).
   test) SIMHOST_PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils iproute2
-                           clang libclang-rt-14-dev) ;;
+                           clang libclang-rt-14-dev xvfb) ;;
   *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
 esac
 

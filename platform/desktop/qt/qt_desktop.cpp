@@ -1,8 +1,7 @@
 #include "desktop/qt/qt_desktop.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -1550,6 +1549,29 @@ QWidget* QtDesktop::widget(ElementId id) const {
 
 QtDesktop* current() { return g_current; }
 
+namespace {
+
+// Whether the X display `name` can be opened, asked of the X library itself: libxcb, through
+// which Xlib connects and which Qt's xcb platform uses. So every display Xlib accepts counts
+// (a socket file, the abstract socket alone, TCP), with its authorisation checked.
+bool xDisplayOpens(const char* name) {
+  static void* xcb = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+  if (!xcb) return false;  // then Qt's xcb platform cannot run either
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+  auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+  auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+  if (!connect || !hasError || !disconnect) return false;
+  void* c = connect(name, nullptr);  // never null: a failed connection reports its error
+  const bool ok = c && hasError(c) == 0;
+  if (c) disconnect(c);
+  return ok;
+}
+
+}  // namespace
+
 bool displayAvailable() {
   auto set = [](const char* n) {
     const char* v = std::getenv(n);
@@ -1563,21 +1585,7 @@ bool displayAvailable() {
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0) return true;
   }
-  if (set("DISPLAY")) {
-    // ":N" or ":N.S" is a local socket; anything with a host part is left to the toolkit.
-    std::string d = std::getenv("DISPLAY");
-    if (d[0] != ':') return true;
-    std::string num = d.substr(1, d.find('.') == std::string::npos ? std::string::npos : d.find('.') - 1);
-    std::string path = "/tmp/.X11-unix/X" + num;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
-  }
+  if (set("DISPLAY")) return xDisplayOpens(std::getenv("DISPLAY"));
   return false;
 }
 
