@@ -1,0 +1,137 @@
+// Tunvia as a whole. Goals: start-up to the main window shown (headless) under 30 ms; the
+// refresh of the list over 30 VPN entries under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/desktop.h"
+#include "headless_driver.h"
+#include "host/clock.h"
+#include "host/ras_store.h"
+#include "host/root.h"
+#include "ui_thread.h"
+#include "vcl/forms.h"
+#include "vcl/resources.h"
+#include "vpn_dialer/Dial.h"
+#include "vpn_dialer/Main.h"
+#include "vpn_dialer/Message.h"
+#include "vpn_dialer/Message1.h"
+#include "vpn_dialer/Message2.h"
+#include "vpn_dialer/Message3.h"
+#include "vpn_dialer/Properties.h"
+#include "vpn_dialer/Status.h"
+#include "vpn_dialer/Wizard.h"
+#include "vpn_dialer/aboutdlg.h"
+#include "win32/kernel32.h"
+#include "win32/modules.h"
+#include "win32/user32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One simulated PC for the whole run (its phone book holds 30 VPN entries and the seeded modem
+// entry), removed at exit.
+struct SimPc {
+  SimPc() {
+    std::string pattern = (fs::temp_directory_path() / "tunvia-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    dir = pattern;
+    host::seedRoot(dir / "root");
+    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
+    ::setenv("SIMHOST_DESKTOP", "headless", 1);
+    host::resetRoot();
+    std::vector<host::ras::Entry> entries;
+    for (int i = 0; i < 30; ++i) {
+      host::ras::Entry e;
+      e.name = "Office VPN " + std::to_string(i);
+      e.phoneNumber = "vpn" + std::to_string(i) + ".tavo.example";
+      e.deviceType = "vpn";
+      e.deviceName = "Microsoft VPN Adapter";
+      e.netProtocols = 4;
+      e.framingProtocol = 1;
+      entries.push_back(e);
+    }
+    host::ras::writePhonebook(dir / "root", entries);
+    win32::setProgramName("Tunvia");
+    vcl::InstallProgramFiles();
+    win32::setExitThrows(true);
+    desktop::install(nullptr);
+  }
+  ~SimPc() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
+SimPc& simPc() {
+  static SimPc pc;
+  return pc;
+}
+
+bool mainWindowShown(const desktop::testing::Driver& ui) {
+  auto id = ui.findForm("FormMain");
+  return id && ui.flag(*id, "Visible");
+}
+
+void BM_StartUpToMainWindow(benchmark::State& state) {
+  simPc();
+  host::Clock::instance().useReal();
+  desktop::testing::Driver ui;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      simhost::testing::UiThread app([] {
+        char commandLine[] = "";
+        return WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+      });
+      while (!mainWindowShown(ui)) {
+        if (!app.running()) {
+          state.SkipWithError("the program ended before showing its main window");
+          break;
+        }
+        std::this_thread::yield();
+      }
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }  // ends the program
+    vcl::ResetApplicationForTesting();
+    win32::resetUser32();
+    desktop::install(nullptr);
+  }
+}
+BENCHMARK(BM_StartUpToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The refresh (F5) on this thread, with the forms made here as WinMain makes them.
+void BM_RefreshOver30VpnEntries(benchmark::State& state) {
+  simPc();
+  host::Clock::instance().useReal();
+  vcl::Application->Initialize();
+  vcl::Application->CreateForm(FormMain);
+  vcl::Application->CreateForm(FormProperties);
+  vcl::Application->CreateForm(FormWizard);
+  vcl::Application->CreateForm(FormStatus);
+  vcl::Application->CreateForm(FormDial);
+  vcl::Application->CreateForm(FormMessage);
+  vcl::Application->CreateForm(FormMessage1);
+  vcl::Application->CreateForm(FormMessage2);
+  vcl::Application->CreateForm(FormMessage3);
+  vcl::Application->CreateForm(dialog1);
+  FormMain->FormActivate(FormMain);  // the first activation's checks are not part of a refresh
+  if (FormMain->ListView1->Items->Count() != 31) state.SkipWithError("the list does not hold the 30 entries");
+  for (auto _ : state) FormMain->FormActivate(FormMain);
+  state.counters["rows"] = FormMain->ListView1->Items->Count();
+  vcl::ResetApplicationForTesting();
+  win32::resetUser32();
+  desktop::install(nullptr);
+}
+BENCHMARK(BM_RefreshOver30VpnEntries)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
