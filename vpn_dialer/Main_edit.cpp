@@ -33,7 +33,7 @@ void TFormMain::btnEditClick(TObject*) {
   p->edtPassword->Text = editPassword->Text;
   if (IsWinNT()) {
     p->GroupBox1->Visible = false;
-    ReadEntryIntoBuf(name, NewEntrySize());
+    ReadEntryIntoBuf(name, NewEntrySize(false));
     p->CheckBoxP->Checked = (EntryBuf.As<RASENTRYA>()->dwfOptions & RASEO_PreviewUserPw) != 0;
   } else {
     const EntrySettings s = ReadEntrySettings(name);

@@ -90,7 +90,7 @@ bool TFormProperties::renameToField() {
 void TFormProperties::bbtnOKClick(TObject*) {
   if (!renameToField()) return;
   const AnsiString name = edtName->Text;
-  if (DWORD r = ReadEntryIntoBuf(name, NewEntrySize())) {
+  if (DWORD r = ReadEntryIntoBuf(name, NewEntrySize(true))) {
     ShowRasFailure(nullptr, "RasGetEntryProperty", r);
   } else {
     RASENTRYA* entry = EntryBuf.As<RASENTRYA>();
@@ -124,7 +124,7 @@ void TFormProperties::bbtnCancelClick(TObject*) {
   } else {
     CurrentName = OriginalName;
     // Written back unchanged, and only what was read.
-    if (ReadEntryIntoBuf(OriginalName, NewEntrySize()) == 0)
+    if (ReadEntryIntoBuf(OriginalName, NewEntrySize(true)) == 0)
       RasSetEntryPropertiesA(nullptr, OriginalName.c_str(), EntryBuf.As<RASENTRYA>(), EntryBuf.Size32(), nullptr, 0);
   }
   ModalResult = mrCancel;

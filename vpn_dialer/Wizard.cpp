@@ -135,7 +135,7 @@ void TFormWizard::BitBtn4Click(TObject*) {
     return;
   }
 
-  const DWORD size = NewEntrySize();
+  const DWORD size = NewEntrySize(false);
   EntryBuf.Reset(std::max<DWORD>(size, sizeof(RASENTRYA)));
   const RASDEVINFOA* info = DeviceBuf.Record<RASDEVINFOA>(static_cast<std::size_t>(device));
   const bool preview = IsWin9x() || CheckBoxP->Checked;

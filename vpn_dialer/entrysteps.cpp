@@ -64,9 +64,9 @@ DWORD ReadEntryIntoBuf(const AnsiString& entryName, DWORD reportedSize) {
   return r;
 }
 
-DWORD NewEntrySize() {
+DWORD NewEntrySize(bool report) {
   RasSizeProbe probe = ProbeEntrySize("");
-  if (probe.result != ERROR_BUFFER_TOO_SMALL) ShowRasFailure(nullptr, "RasGetEntryProperty", probe.result);
+  if (report && probe.result != ERROR_BUFFER_TOO_SMALL) ShowRasFailure(nullptr, "RasGetEntryProperty", probe.result);
   return probe.result == ERROR_BUFFER_TOO_SMALL ? probe.size : 0;
 }
 

@@ -45,9 +45,9 @@ void ShowRasFailure(vcl::TForm* owner, const char* call, DWORD error, const char
 // the size RAS reported when that is at least one record. Then reads `entryName` into it; the
 // RAS result (0 when read). A failed read leaves the buffer zero-filled.
 DWORD ReadEntryIntoBuf(const vcl::AnsiString& entryName, DWORD reportedSize);
-// The size RAS reports for a new entry (an empty name); reports a probe that does not answer
-// 603 with the "RasGetEntryProperty failed: %d" box (no owner). 0 when it gave none.
-DWORD NewEntrySize();
+// The size RAS reports for a new entry (an empty name), 0 when it gave none. With `report`, a
+// probe that does not answer 603 is shown in the "RasGetEntryProperty failed: %d" box (no owner).
+DWORD NewEntrySize(bool report);
 
 // The phone book read for the first-dial lists: every entry name in phone-book order and the
 // names of the entries whose device type is not "vpn" (compared without regard to case). False,

@@ -11,6 +11,7 @@
 #include "host/launcher.h"
 #include "host/ras_store.h"
 #include "win32/faults.h"
+#include "win32/htmlhelp.h"
 #include "wizard_steps.h"
 
 namespace tunvia_test {
@@ -360,6 +361,32 @@ TEST_F(WizardTest, LongCredentialsAreCutTo256Characters) {
   click("FormWizard", "BitBtn4");
   EXPECT_EQ(credentials("Office VPN").user, std::string(256, 'u'));
   EXPECT_EQ(credentials("Office VPN").password, std::string(256, 'p'));
+}
+
+}  // namespace
+}  // namespace tunvia_test
+
+namespace tunvia_test {
+namespace {
+
+// "&Help" and F1 of both dialogs open their topics: 7 the wizard, 6 the entry properties.
+TEST_F(WizardTest, HelpOfTheWizardAndThePropertiesDialog) {
+  startToMainWindow();
+  openWizard();
+  click("FormWizard", "bbtnHelp");
+  ui.key(ui.form("FormWizard"), VK_F1);
+  click("FormWizard", "BitBtn3");
+  openProperties("Tavo Office VPN");
+  click("FormProperties", "bbtnHelp");
+  ui.key(ui.form("FormProperties"), VK_F1);
+  click("FormProperties", "bbtnCancel");
+  std::vector<std::string> contexts;
+  for (const win32::HelpRequest& r : win32::helpLog()) {
+    EXPECT_EQ(r.command, HH_HELP_CONTEXT);
+    EXPECT_EQ(r.file, "C:\\Program Files\\Tavo\\Tunvia\\Tunvia.chm");
+    contexts.push_back(r.data);
+  }
+  EXPECT_EQ(contexts, (std::vector<std::string>{"7", "7", "6", "6"}));
 }
 
 }  // namespace
