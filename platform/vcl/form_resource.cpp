@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <limits>
-#include <set>
 
 #include "vcl/sysutils.h"
 
@@ -27,13 +26,6 @@ int hexValue(char c) {
   if (isDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return c - 'A' + 10;
-}
-
-std::string lower(const std::string& s) {
-  std::string r = s;
-  for (auto& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
 }
 
 std::string describe(char c) {
@@ -89,7 +81,24 @@ class Parser {
     }
   }
 
-  static bool sameWord(const std::string& a, const char* b) { return lower(a) == b; }
+  // `a` equals the lower-case word `b` without regard to case (no copy: asked for every word).
+  static bool sameWord(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+      const char c = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+      if (c != b[i]) return false;
+    }
+    return i == a.size() && !b[i];
+  }
+  static bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+      const char y = (b[i] >= 'A' && b[i] <= 'Z') ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+      if (x != y) return false;
+    }
+    return true;
+  }
 
   // The identifier at the current position without consuming it (empty when none).
   std::string peekWord() const {
@@ -134,8 +143,8 @@ class Parser {
     if (node.className.empty()) fail(line_, "expected a class name after ':', found " + found());
     const int openLine = node.line;
 
-    std::set<std::string> propNames;
-    std::set<std::string> childNames;
+    // Names are checked against those already read: objects hold a few dozen at most, so a scan
+    // costs less than a set of lower-cased copies.
     for (;;) {
       skipBlanks();
       if (atEnd())
@@ -149,16 +158,16 @@ class Parser {
       }
       if (sameWord(w, "object")) {
         Node child = parseObject(depth + 1);
-        if (!childNames.insert(lower(child.name)).second)
-          fail(child.line, "duplicate component name '" + child.name + "'");
+        for (const Node& n : node.children)
+          if (sameName(n.name, child.name)) fail(child.line, "duplicate component name '" + child.name + "'");
         node.children.push_back(std::move(child));
         continue;
       }
       if (sameWord(w, "inherited") || sameWord(w, "inline"))
         fail(line_, "'" + w + "' objects are not supported");
       Property p = parseProperty(depth);
-      if (!propNames.insert(lower(p.name)).second)
-        fail(p.line, "property '" + p.name + "' is set twice");
+      for (const Property& q : node.props)
+        if (sameName(q.name, p.name)) fail(p.line, "property '" + p.name + "' is set twice");
       node.props.push_back(std::move(p));
     }
   }
@@ -384,7 +393,6 @@ class Parser {
       const int itemLine = line_;
       pos_ += w.size();
       std::vector<Property> props;
-      std::set<std::string> names;
       for (;;) {
         skipBlanks();
         if (atEnd())
@@ -398,7 +406,8 @@ class Parser {
         }
         if (sameWord(k, "object")) fail(line_, "objects cannot stand inside a collection item");
         Property p = parseProperty(depth + 1);
-        if (!names.insert(lower(p.name)).second) fail(p.line, "property '" + p.name + "' is set twice");
+        for (const Property& q : props)
+          if (sameName(q.name, p.name)) fail(p.line, "property '" + p.name + "' is set twice");
         props.push_back(std::move(p));
       }
       items.push_back(std::move(props));
