@@ -13,6 +13,7 @@
 #include "win32/sysinfo.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
+#include "win32/beyond_windows.h"
 
 DWORD dwDrvVersion = 0;
 

@@ -9,6 +9,7 @@
 #include "printer_setup/wizcommon.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
+#include "win32/beyond_windows.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "vpn_dialer/aboutdlg.h"
 #include "win32/modules.h"
 #include "win32/sysinfo.h"
+#include "win32/beyond_windows.h"
 
 using namespace vcl;
 

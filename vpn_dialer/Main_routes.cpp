@@ -14,6 +14,7 @@
 #include "win32/process.h"
 #include "win32/sysinfo.h"
 #include "win32/winsock.h"
+#include "win32/beyond_windows.h"
 
 using namespace vcl;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "win32/advapi32.h"
+#include "win32/beyond_windows.h"
 
 std::string RasphoneCommandLine(const std::string& entryName) {
   for (unsigned char c : entryName)

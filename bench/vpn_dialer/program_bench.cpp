@@ -30,6 +30,9 @@
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
+#include "win32/kernel32_host.h"
+#include "win32/modules_host.h"
 
 namespace {
 

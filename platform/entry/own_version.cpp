@@ -2,6 +2,7 @@
 // a library, with SIMHOST_OWN_VERSION taken from that program's target (its SIMHOST_VERSION
 // property, else the project's version), so every program file carries its build's version.
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 
 #ifndef SIMHOST_OWN_VERSION
 #error "SIMHOST_OWN_VERSION comes from the simhost_entry target"

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "desktop/desktop.h"
-#include "host/root.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
+#include "win32/gdi32.h"
 #include "win32/modules.h"
 #include "win32/user32.h"
 
@@ -206,8 +206,9 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 
 int TScreen::GetPixelsPerInch() const {
   if (ppi_ == 0) {
-    ppi_ = host::iniGetInt("machine", "PixelsPerInch", 96);
-    if (ppi_ < 48 || ppi_ > 480) ppi_ = 96;
+    HDC dc = GetDC(nullptr);
+    ppi_ = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
   }
   return ppi_;
 }

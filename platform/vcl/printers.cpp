@@ -7,6 +7,7 @@
 #include "win32/kernel32.h"
 #include "win32/sysinfo.h"
 #include "win32/winspool.h"
+#include "win32/beyond_windows.h"
 
 namespace vcl {
 

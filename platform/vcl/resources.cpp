@@ -4,13 +4,11 @@
 #include "vcl/resources.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
-#include "host/drive.h"
-#include "host/files.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 
 namespace vcl {
 namespace {
@@ -74,21 +72,7 @@ bool InstallProgramFiles() {
     if (!f) continue;
     std::string rest = name.substr(prefix.size());
     std::replace(rest.begin(), rest.end(), '/', '\\');
-    const std::string folder = win32::ownModulePath().substr(0, win32::ownModulePath().rfind('\\') + 1);
-    host::drive::Resolved target = host::drive::resolve(folder + rest);
-    if (!target.ok()) {
-      ok = false;
-      continue;
-    }
-    const std::string bytes(reinterpret_cast<const char*>(f->data), f->size);
-    std::string present;
-    if (host::readFileIfExists(target.host, present) && present == bytes) continue;
-    try {
-      std::filesystem::create_directories(target.host.parent_path());
-      host::atomicWrite(target.host, bytes);
-    } catch (const std::exception&) {
-      ok = false;
-    }
+    if (!win32::placeProgramFile(rest, std::string(reinterpret_cast<const char*>(f->data), f->size))) ok = false;
   }
   return ok;
 }

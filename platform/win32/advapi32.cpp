@@ -14,6 +14,8 @@
 #include "host/hive.h"
 #include "win32/buffers.h"
 #include "win32/faults.h"
+#include "win32/advapi32_host.h"
+#include "win32/beyond_windows.h"
 
 namespace {
 

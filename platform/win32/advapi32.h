@@ -108,46 +108,4 @@ LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWOR
                              LPDWORD maxValueLen, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime);
 LONG WINAPI RegFlushKey(HKEY key);
 
-namespace win32 {
-
-// Open registry handles of this process (tests check open/close balance).
-int openRegistryKeyCount();
-
-// The text of the last hive problem a registry call met (a corrupt hive, with file and line,
-// or a failed write); empty when none. Such a problem is also written once to stderr.
-std::string lastRegistryProblem();
-
-// Closes a key on scope exit; never closes a predefined key.
-class ScopedHKey {
- public:
-  ScopedHKey() = default;
-  explicit ScopedHKey(HKEY key) : key_(key) {}
-  ~ScopedHKey() { reset(); }
-  ScopedHKey(const ScopedHKey&) = delete;
-  ScopedHKey& operator=(const ScopedHKey&) = delete;
-  ScopedHKey(ScopedHKey&& o) noexcept : key_(o.key_) { o.key_ = nullptr; }
-  ScopedHKey& operator=(ScopedHKey&& o) noexcept {
-    if (this != &o) {
-      reset();
-      key_ = o.key_;
-      o.key_ = nullptr;
-    }
-    return *this;
-  }
-  HKEY get() const { return key_; }
-  HKEY* out() {
-    reset();
-    return &key_;
-  }
-  HKEY release() {
-    HKEY k = key_;
-    key_ = nullptr;
-    return k;
-  }
-  void reset();
-
- private:
-  HKEY key_ = nullptr;
-};
-
-}  // namespace win32
+// The stand-in's own hooks are in win32/advapi32_host.h; the scoped key owner in win32/beyond_windows.h.

@@ -1,8 +1,7 @@
-// kernel32 files on the simulated C: drive (host/drive.h maps every path).
+// kernel32 files on the simulated C: drive (the host maps every path).
 // GetModuleFileNameA is declared with the module calls (win32/modules.h).
 #pragma once
 
-#include "host/drive.h"
 #include "win32/kernel32.h"
 #include "win32/types.h"
 
@@ -36,13 +35,4 @@ BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags
 // missing parent: ERROR_PATH_NOT_FOUND.
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
 
-namespace win32 {
-
-// The Windows error for a path that did not resolve; `notFound` is used for PathNotFound
-// (callers pass ERROR_PATH_NOT_FOUND or ERROR_MOD_NOT_FOUND).
-DWORD pathErrorCode(host::drive::PathError error, DWORD notFound = ERROR_PATH_NOT_FOUND);
-
-// Maps an errno value of a host file call to the Windows error code.
-DWORD errnoToWin32(int err);
-
-}  // namespace win32
+// The stand-in's own hooks are in win32/files_host.h.

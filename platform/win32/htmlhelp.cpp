@@ -17,6 +17,7 @@
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 
 namespace {
 

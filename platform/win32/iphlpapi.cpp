@@ -9,6 +9,7 @@
 #include "win32/buffers.h"
 #include "win32/faults.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "host/clock.h"
 #include "win32/faults.h"
 #include "win32/winmm.h"
+#include "win32/kernel32_host.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,10 +14,13 @@
 #include <utility>
 
 #include "host/drive.h"
+#include "host/files.h"
 #include "win32/faults.h"
 #include "win32/files.h"
 #include "win32/kernel32.h"
 #include "win32/module_file.h"
+#include "win32/modules_host.h"
+#include "win32/files_host.h"
 
 namespace win32 {
 void registerIphlpapiModule();  // iphlpapi.cpp
@@ -334,6 +338,21 @@ int loadedModuleCount() {
   State& s = state();
   std::lock_guard<std::mutex> g(s.mu);
   return static_cast<int>(s.loaded.size());
+}
+
+bool placeProgramFile(const std::string& relativePath, const std::string& bytes) {
+  const std::string own = ownModulePath();
+  host::drive::Resolved target = host::drive::resolve(own.substr(0, own.rfind('\\') + 1) + relativePath);
+  if (!target.ok()) return false;
+  std::string present;
+  if (host::readFileIfExists(target.host, present) && present == bytes) return true;
+  try {
+    std::filesystem::create_directories(target.host.parent_path());
+    host::atomicWrite(target.host, bytes);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace win32

@@ -12,6 +12,7 @@
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/user32_internal.h"
+#include "win32/user32_host.h"
 
 namespace win32::user {
 

@@ -2,7 +2,7 @@
 // (the root block "\" with its VS_FIXEDFILEINFO).
 //
 // Which files carry one: the program's own file (GetModuleFileNameA(NULL)) when the program
-// registered its version with win32::setOwnVersion (win32/modules.h; every program built on
+// registered its version with win32::setOwnVersion (win32/modules_host.h; every program built on
 // simhost_entry does, from its build: platform/entry/own_version.cpp), and module files on the
 // C: drive that declare "version A.B.C.D". Every other file has none: size 0 with
 // ERROR_RESOURCE_TYPE_NOT_FOUND (1813). A missing file is ERROR_FILE_NOT_FOUND, a damaged

@@ -4,39 +4,18 @@
 #include "win32/types.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
+#include "win32/gdi32.h"
 #include "win32/user32.h"
 #include "win32/winmm.h"
 
-#if __has_include("win32/sysinfo.h")
 #include "win32/sysinfo.h"
-#endif
-#if __has_include("win32/files.h")
 #include "win32/files.h"
-#endif
-#if __has_include("win32/modules.h")
 #include "win32/modules.h"
-#endif
-#if __has_include("win32/advapi32.h")
 #include "win32/advapi32.h"
-#endif
-#if __has_include("win32/winsock.h")
 #include "win32/winsock.h"
-#endif
-#if __has_include("win32/winspool.h")
 #include "win32/winspool.h"
-#endif
-#if __has_include("win32/iphlpapi.h")
 #include "win32/iphlpapi.h"
-#endif
-#if __has_include("win32/rasapi32.h")
 #include "win32/rasapi32.h"
-#endif
-#if __has_include("win32/shell32.h")
 #include "win32/shell32.h"
-#endif
-#if __has_include("win32/version.h")
 #include "win32/version.h"
-#endif
-#if __has_include("win32/htmlhelp.h")
 #include "win32/htmlhelp.h"
-#endif

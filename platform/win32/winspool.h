@@ -207,33 +207,4 @@ std::vector<Job> jobs();
 // Printer handles open in this process (for balance tests).
 int openHandleCount();
 
-// Owns one printer handle; closes it exactly once.
-class PrinterHandle {
- public:
-  PrinterHandle() = default;
-  explicit PrinterHandle(HANDLE h) : h_(h) {}
-  ~PrinterHandle() { reset(); }
-  PrinterHandle(PrinterHandle&& o) noexcept : h_(o.release()) {}
-  PrinterHandle& operator=(PrinterHandle&& o) noexcept {
-    if (this != &o) reset(o.release());
-    return *this;
-  }
-  PrinterHandle(const PrinterHandle&) = delete;
-  PrinterHandle& operator=(const PrinterHandle&) = delete;
-  HANDLE get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  HANDLE release() {
-    HANDLE h = h_;
-    h_ = nullptr;
-    return h;
-  }
-  void reset(HANDLE h = nullptr) {
-    if (h_) ClosePrinter(h_);
-    h_ = h;
-  }
-
- private:
-  HANDLE h_ = nullptr;
-};
-
 }  // namespace winspool

@@ -10,6 +10,8 @@
 #include "host/hive.h"
 #include "host_fixture.h"
 #include "win32/advapi32.h"
+#include "win32/advapi32_host.h"
+#include "win32/beyond_windows.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "win32/rasapi32.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
+#include "win32/beyond_windows.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "host_fixture.h"
 #include "vcl/classes.h"
 #include "vcl/registry.h"
+#include "win32/advapi32_host.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "vcl/classes.h"
 #include "win32/faults.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
+#include "win32/beyond_windows.h"
 
 namespace pravon_logic {
 namespace {

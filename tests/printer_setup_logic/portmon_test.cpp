@@ -12,6 +12,7 @@
 #include "win32/faults.h"
 #include "win32/files.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 
 namespace pravon_logic {
 namespace {

@@ -13,6 +13,7 @@
 #include "spooler/root_fixture.h"
 #include "win32/rasapi32.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "win32/kernel32.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
+#include "win32/beyond_windows.h"
 
 namespace reporttest {
 namespace {

@@ -11,6 +11,7 @@
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/version.h"
+#include "win32/modules_host.h"
 
 namespace fs = std::filesystem;
 using host::drive::PathError;

@@ -12,6 +12,7 @@
 #include "net_fixture.h"
 #include "win32/iphlpapi.h"
 #include "win32/modules.h"
+#include "win32/beyond_windows.h"
 
 class IpHelperTest : public NetRootTest {
  protected:

@@ -12,6 +12,7 @@
 #include "win32/process.h"
 #include "win32/shell32.h"
 #include "win32/user32.h"
+#include "win32/beyond_windows.h"
 
 namespace {
 bool hasRoute(std::uint32_t dest, std::uint32_t mask, std::uint32_t hop, std::uint32_t metric) {

@@ -3,6 +3,8 @@
 #include "win32/htmlhelp.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
+#include "win32/beyond_windows.h"
 
 using VersionFn = DWORD (*)();
 

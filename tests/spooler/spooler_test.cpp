@@ -14,6 +14,7 @@
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/winspool.h"
+#include "win32/beyond_windows.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "win32/kernel32.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
 
 namespace desktop::testing {
 

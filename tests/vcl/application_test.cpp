@@ -7,6 +7,7 @@
 #include "vcl_test_support.h"
 #include "win32/faults.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 
 namespace vcltest {
 namespace {

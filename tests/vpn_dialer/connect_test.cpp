@@ -12,6 +12,7 @@
 #include "vpn_dialer/Main.h"
 #include "win32/faults.h"
 #include "win32/user32.h"
+#include "win32/beyond_windows.h"
 
 namespace tunvia_test {
 namespace {

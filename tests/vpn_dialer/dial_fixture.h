@@ -16,6 +16,7 @@
 #include "win32/advapi32.h"
 #include "win32/buffers.h"
 #include "win32/rasapi32.h"
+#include "win32/beyond_windows.h"
 
 namespace tunvia_test {
 

@@ -8,6 +8,7 @@
 #include "sim_host_test.h"
 #include "vpn_dialer/dialing.h"
 #include "win32/advapi32.h"
+#include "win32/beyond_windows.h"
 
 namespace {
 

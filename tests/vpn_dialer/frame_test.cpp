@@ -15,6 +15,8 @@
 #include "win32/modules.h"
 #include "win32/shell32.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
+#include "win32/modules_host.h"
 
 namespace tunvia_test {
 namespace {

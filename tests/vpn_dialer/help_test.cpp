@@ -13,6 +13,7 @@
 #include "vcl/resources.h"
 #include "win32/htmlhelp.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 
 namespace tunvia_test {
 namespace {

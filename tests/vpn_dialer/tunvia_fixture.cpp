@@ -7,6 +7,7 @@
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/user32.h"
+#include "win32/modules_host.h"
 
 namespace tunvia_test {
 

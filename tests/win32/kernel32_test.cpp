@@ -8,6 +8,7 @@
 #include "host/clock.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
+#include "win32/kernel32_host.h"
 
 namespace {
 

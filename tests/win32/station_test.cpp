@@ -17,6 +17,7 @@
 #include "sim_host_test.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
+#include "win32/user32_host.h"
 
 extern char** environ;
 

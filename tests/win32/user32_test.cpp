@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "host/clock.h"
+#include "host/root.h"
 #include "sim_host_test.h"
 #include "ui_thread.h"
+#include "win32/gdi32.h"
 #include "win32/kernel32.h"
 #include "desktop/desktop.h"
 #include "win32/user32.h"
@@ -120,6 +122,20 @@ TEST_F(User32, CreateAndDestroyMessagesInOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"destroy top", "destroy child", "ncdestroy child", "ncdestroy top"}));
   EXPECT_FALSE(IsWindow(top));
   EXPECT_FALSE(IsWindow(child));
+}
+
+// The screen's pixels per inch come from the simulated PC; a value no screen has reads as 96.
+TEST_F(User32, ScreenContextReportsThePixelsPerInch) {
+  HDC dc = GetDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
+  for (auto [value, want] : {std::pair{"120", 120}, std::pair{"480", 480}, std::pair{"20", 96}, std::pair{"9999", 96}}) {
+    host::iniSet("machine", "PixelsPerInch", value);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), want) << value;
+  }
+  EXPECT_GT(GetDeviceCaps(dc, HORZRES), 0);
+  EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), 0);
+  EXPECT_EQ(ReleaseDC(nullptr, dc), 1);
 }
 
 TEST_F(User32, TextEnableAndShowState) {
