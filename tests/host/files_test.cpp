@@ -96,6 +96,29 @@ TEST_F(FilesTest, ReadFileIfExistsTellsAMissingFile) {
   EXPECT_THROW(host::readFile(dir_ / "missing"), host::FileError);
 }
 
+// A FIFO or folder in a file's place is reported at once (in a child with an alarm, so that a
+// read that waits for a writer fails the test instead of hanging it).
+TEST_F(FilesTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir_ / "folder");
+  for (const char* name : {"fifo", "folder"}) {
+    const auto path = dir_ / name;
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(5);
+      try {
+        host::readFile(path);
+      } catch (const host::FileError& e) {
+        ::_exit(std::string(e.what()).find("not a regular file") != std::string::npos ? 0 : 2);
+      }
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << " status " << status;
+  }
+}
+
 TEST_F(FilesTest, LockExcludesAnotherProcessUntilReleased) {
   auto lockFile = host::lockPathFor(dir_ / "data");
   EXPECT_EQ(lockFile.filename(), "data.lock");
