@@ -24,15 +24,9 @@ const bool kPrivateNetwork = simhost::testing::enterPrivateNetwork();
 
 void PravonTest::SetUp() {
   (void)kPrivateNetwork;
-  SimHostTest::SetUp();
+  ProgramTest::SetUp();
   host::iniSet("winsock", "RedirectSends", "127.0.0.1");
   setAdapters({{"127.0.0.1", "255.0.0.0"}});
-}
-
-void PravonTest::TearDown() {
-  app_.reset();  // ends the program (WM_QUIT) and joins its UI thread
-  vcl::ResetApplicationForTesting();
-  SimHostTest::TearDown();
 }
 
 void PravonTest::setAdapters(const std::vector<AdapterLine>& lines) {
@@ -40,42 +34,6 @@ void PravonTest::setAdapters(const std::vector<AdapterLine>& lines) {
     host::iniSet("adapters", "adapter" + std::to_string(i + 1),
                  "eth0,Test Ethernet Adapter," + lines[i].address + "," + lines[i].mask + ",");
   host::net::reseed();
-}
-
-void PravonTest::startWizard(std::function<void()> beforeMain) {
-  app_ = std::make_unique<simhost::testing::UiThread>();
-  app_->start([beforeMain] {
-    if (beforeMain) beforeMain();
-    char commandLine[] = "";
-    return WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
-  });
-  // The program's thread is busy for the driver until its first page is up and waiting.
-  ui.waitIdle();
-}
-
-void PravonTest::startToStartPage() {
-  startWizard();
-  std::string boxes;
-  for (const auto& b : ui.openBoxes()) boxes += " [" + b.caption + ": " + b.text + "]";
-  ASSERT_TRUE(shown("MainForm")) << "the start page is not up; boxes:" << boxes << " failure: " << app().failure()
-                                 << " running: " << app().running() << " result: " << app().result().value_or(-1);
-}
-
-bool PravonTest::wizardEnded(std::chrono::milliseconds timeout) { return app_ && app_->join(timeout); }
-
-bool PravonTest::shown(const std::string& form) {
-  auto id = ui.findForm(form);
-  return id && ui.flag(*id, "Visible");
-}
-
-bool PravonTest::reaches(const std::string& form) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!shown(form) && ui.openBoxes().empty()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ui.waitIdle();
-  }
-  return shown(form);
 }
 
 std::vector<std::string> PravonTest::filedServers() {

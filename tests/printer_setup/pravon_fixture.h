@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim_host_test.h"
-#include "ui_thread.h"
+#include "program_test.h"
 
 namespace pravon_test {
 
@@ -19,20 +18,18 @@ struct AdapterLine {
   std::string address, mask;
 };
 
-class PravonTest : public simhost::testing::SimHostTest {
+class PravonTest : public simhost::testing::ProgramTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // host.ini [adapters]: one line per address, all on one adapter "eth0".
   void setAdapters(const std::vector<AdapterLine>& lines);
   // Starts WinMain on a UI thread of its own; `beforeMain` runs first on that thread.
-  void startWizard(std::function<void()> beforeMain = {});
+  void startWizard(std::function<void()> beforeMain = {}) { startProgram(std::move(beforeMain)); }
   // Starts the wizard and waits until the start page is up.
-  void startToStartPage();
+  void startToStartPage() { startTo("MainForm"); }
   // Waits (real time) until WinMain has returned or ended the process; false on time-out.
-  bool wizardEnded(std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  simhost::testing::UiThread& app() { return *app_; }
+  bool wizardEnded(std::chrono::milliseconds timeout = std::chrono::seconds(10)) { return ended(timeout); }
 
   // The server table, read under its lock: addresses of the records in use, in order.
   static std::vector<std::string> filedServers();
@@ -40,26 +37,6 @@ class PravonTest : public simhost::testing::SimHostTest {
   static bool waitForServers(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Files a server into the table as the receive thread would (under the lock).
   static void fileServer(const std::string& ip, const std::string& printer, std::uint32_t modelCode = 0x00010000);
-
-  // Element helpers.
-  std::string caption(const std::string& form, const std::string& control) {
-    return ui.text(ui.control(form, control));
-  }
-  bool visible(const std::string& form, const std::string& control) {
-    return ui.flag(ui.control(form, control), "Visible");
-  }
-  bool enabled(const std::string& form, const std::string& control) {
-    return ui.flag(ui.control(form, control), "Enabled");
-  }
-  void click(const std::string& form, const std::string& control) { ui.click(ui.control(form, control)); }
-  // True when `form` is shown.
-  bool shown(const std::string& form);
-  // Waits (real time, bounded) until `form` is shown or a message box is up; true when the
-  // form is shown.
-  bool reaches(const std::string& form);
-
- private:
-  std::unique_ptr<simhost::testing::UiThread> app_;
 };
 
 }  // namespace pravon_test
