@@ -138,6 +138,26 @@ TEST_F(SimhostCliTest, InitShowAndForce) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "other" / "host.ini"));
 }
 
+TEST_F(SimhostCliTest, RegSetRefusesKeysAndNamesBeyondTheRegistrysLimits) {
+  ASSERT_EQ(simhost({"init"}).status, 0);
+  std::string deep = "HKCU\\Software";
+  for (int i = 0; i < 600; ++i) deep += "\\k";
+  const std::string before = host::readFile(root_ / "registry" / "HKCU.reg");
+  struct Case {
+    std::string key, value, said;
+  } cases[] = {
+      {deep, "v", "levels deep"},
+      {"HKCU\\Software\\" + std::string(256, 'n'), "v", "256 characters"},
+      {"HKCU\\Software", std::string(16384, 'v'), "16384 characters"},
+  };
+  for (const Case& c : cases) {
+    CliRun r = simhost({"reg", "set", c.key, c.value, "--sz", "x"});
+    EXPECT_EQ(r.status, 1) << c.said;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(host::readFile(root_ / "registry" / "HKCU.reg"), before);
+}
+
 TEST_F(SimhostCliTest, ForceReplacesOnlyASimulatedPc) {
   // A folder that is no simulated PC (say, the home folder) is never emptied.
   const std::filesystem::path home = dir_ / "home";
