@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "first_show.h"
 #include "headless_driver.h"
 #include "host/clock.h"
 #include "host/root.h"
@@ -53,34 +55,17 @@ SimPc& simPc() {
   return pc;
 }
 
-bool startPageShown(const desktop::testing::Driver& ui) {
-  auto id = ui.findForm("MainForm");
-  return id && ui.flag(*id, "Visible");
-}
-
 void BM_StartUpToStartPage(benchmark::State& state) {
   simPc();
   host::Clock::instance().useReal();
   desktop::testing::Driver ui;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-      simhost::testing::UiThread app([] {
-        char commandLine[] = "";
-        return WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
-      });
-      while (!startPageShown(ui)) {
-        if (!app.running()) {
-          state.SkipWithError("the program ended before showing the start page");
-          break;
-        }
-        std::this_thread::yield();
-      }
-      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }  // ends the program
-    vcl::ResetApplicationForTesting();
-    win32::resetUser32();
-    desktop::install(nullptr);
+    std::optional<double> seconds = simhost::testing::secondsToFirstShow(ui, "MainForm");
+    if (!seconds) {
+      state.SkipWithError("the program ended before showing the start page");
+      break;
+    }
+    state.SetIterationTime(*seconds);
   }
 }
 BENCHMARK(BM_StartUpToStartPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "first_show.h"
 #include "headless_driver.h"
 #include "host/clock.h"
 #include "host/ras_store.h"
@@ -78,34 +80,17 @@ SimPc& simPc() {
   return pc;
 }
 
-bool mainWindowShown(const desktop::testing::Driver& ui) {
-  auto id = ui.findForm("FormMain");
-  return id && ui.flag(*id, "Visible");
-}
-
 void BM_StartUpToMainWindow(benchmark::State& state) {
   simPc();
   host::Clock::instance().useReal();
   desktop::testing::Driver ui;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-      simhost::testing::UiThread app([] {
-        char commandLine[] = "";
-        return WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
-      });
-      while (!mainWindowShown(ui)) {
-        if (!app.running()) {
-          state.SkipWithError("the program ended before showing its main window");
-          break;
-        }
-        std::this_thread::yield();
-      }
-      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }  // ends the program
-    vcl::ResetApplicationForTesting();
-    win32::resetUser32();
-    desktop::install(nullptr);
+    std::optional<double> seconds = simhost::testing::secondsToFirstShow(ui, "FormMain");
+    if (!seconds) {
+      state.SkipWithError("the program ended before showing its main window");
+      break;
+    }
+    state.SetIterationTime(*seconds);
   }
 }
 BENCHMARK(BM_StartUpToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
