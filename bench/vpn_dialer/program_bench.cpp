@@ -2,12 +2,10 @@
 // refresh of the list over 30 VPN entries under 5 ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "desktop/desktop.h"

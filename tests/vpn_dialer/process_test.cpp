@@ -12,6 +12,7 @@
 #include "tunvia_fixture.h"
 #include "vcl/forms.h"
 #include "vpn_dialer/Main.h"
+#include "vpn_dialer/aboutdlg.h"
 #include "win32/user32.h"
 
 namespace tunvia_test {
@@ -56,6 +57,42 @@ TEST_F(ProcessTest, ASecondCopyRestoresTheFirstBringsItToTheFrontAndExits) {
   ASSERT_GT(history.size(), before);
   EXPECT_EQ(history.back(), mainWindow);
   EXPECT_EQ(ui.visibleForms(), std::vector<desktop::ElementId>{ui.form("FormMain")});
+}
+
+TEST_F(ProcessTest, ASecondCopyRaisesAnOpenDialogButNotTheAboutBox) {
+  startToMainWindow();
+  clickRow(1);
+  ui.answerNextBox(IDOK);  // whatever the dialog may report
+  click("FormMain", "btnEdit");
+  ASSERT_TRUE(reaches("FormProperties"));
+  const HWND mainWindow = FormMain->Handle();
+  const HWND dialog = FindWindowA("TFormProperties", nullptr);
+  ASSERT_NE(dialog, nullptr);
+  auto before = ui.desktop().foregroundHistory().size();
+  ChildProcess second(TUNVIA_EXE, {}, simPcEnv());
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.wait(20000), 0);
+  ASSERT_TRUE(ui.waitIdle());
+  auto history = ui.desktop().foregroundHistory();
+  ASSERT_EQ(history.size(), before + 2);
+  EXPECT_EQ(history[before], mainWindow);
+  EXPECT_EQ(history[before + 1], dialog);
+  EXPECT_TRUE(shown("FormProperties")) << "nothing was sent to the running copy";
+
+  click("FormProperties", "bbtnCancel");
+  ui.sysCommand(ui.form("FormMain"), IDM_ABOUT);
+  ASSERT_TRUE(shown("dialog1"));
+  before = ui.desktop().foregroundHistory().size();
+  ChildProcess third(TUNVIA_EXE, {}, simPcEnv());
+  ASSERT_TRUE(third.started());
+  EXPECT_EQ(third.wait(20000), 0);
+  ASSERT_TRUE(ui.waitIdle());
+  history = ui.desktop().foregroundHistory();
+  ASSERT_GT(history.size(), before);
+  EXPECT_EQ(history[before], mainWindow);
+  // The properties dialog's window, hidden now, is found by its class all the same; the About
+  // box is not looked for.
+  for (std::size_t i = before; i < history.size(); ++i) EXPECT_NE(history[i], dialog1->Handle()) << i;
 }
 
 TEST_F(ProcessTest, OfTwoProgramProcessesOnlyTheFirstRuns) {
