@@ -269,6 +269,7 @@ Server& server() {
 
 // The files of this process, kept as plain text so that a signal handler can remove them.
 struct OwnFiles {
+  pid_t owner = 0;  // a forked child that exits must not take its parent's files along
   char windows[4096] = "";
   char windowsTmp[4096] = "";
   char socket[sizeof(sockaddr_un{}.sun_path)] = "";
@@ -276,6 +277,7 @@ struct OwnFiles {
 OwnFiles ownFiles;
 
 void removeOwnFiles() {
+  if (::getpid() != ownFiles.owner) return;
   for (const char* p : {ownFiles.socket, ownFiles.windows, ownFiles.windowsTmp})
     if (p[0]) ::unlink(p);  // async-signal-safe
 }
@@ -303,6 +305,7 @@ void noteOwnFiles(const fs::path* socket) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&block, sig);
   ::pthread_sigmask(SIG_BLOCK, &block, &old);
   fs::path run = runDir();
+  ownFiles.owner = ::getpid();
   copyPath(ownFiles.windows, sizeof ownFiles.windows, run / (std::to_string(myPid()) + ".windows"));
   copyPath(ownFiles.windowsTmp, sizeof ownFiles.windowsTmp, run / (std::to_string(myPid()) + ".windows.tmp"));
   if (socket) copyPath(ownFiles.socket, sizeof ownFiles.socket, *socket);

@@ -214,6 +214,18 @@ TEST_F(Station, OnlyRequestsWithoutPointersReachAWindow) {
   DestroyWindow(w);
 }
 
+TEST_F(Station, AForkedChildThatExitsLeavesItsParentsFiles) {
+  HWND w = makeWindow("Parent");
+  ASSERT_NE(w, nullptr);
+  const auto mine = filesOf(root() / "run", ::getpid());
+  ASSERT_FALSE(mine.empty());
+  pid_t child = ::fork();
+  if (child == 0) std::exit(0);  // runs the exit handlers of the parent's image
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(filesOf(root() / "run", ::getpid()), mine);
+  DestroyWindow(w);
+}
+
 TEST_F(Station, ProgramsOfAnotherUserGetNoAnswer) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
   std::atomic<int> handled{0};
