@@ -1,9 +1,14 @@
 // The process entry of the programs: chooses the desktop from the environment (never from
 // the command line: the programs read none) and calls the program's WinMain.
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/desktop.h"
 #include "host/clock.h"
@@ -20,6 +25,41 @@ namespace {
   return v && *v;
 }
 
+#ifdef SIMHOST_HAVE_QT
+// The Qt desktop, from its module: beside the program, else where the build made it. Null with
+// `why` set when the module cannot be loaded, null alone when it finds no display.
+std::unique_ptr<desktop::Desktop> loadQtDesktop(std::string& why) {
+  std::vector<std::string> places;
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    std::string dir(exe, static_cast<std::size_t>(n));
+    places.push_back(dir.substr(0, dir.rfind('/') + 1) + SIMHOST_QT_MODULE_NAME);
+  }
+  places.push_back(SIMHOST_QT_MODULE);
+  void* module = nullptr;
+  for (const std::string& p : places) {
+    if (::access(p.c_str(), R_OK) != 0) continue;
+    if ((module = ::dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
+    const char* e = ::dlerror();
+    why = p + ": " + (e ? e : "cannot be loaded");
+    return nullptr;
+  }
+  if (!module) {
+    why = std::string(SIMHOST_QT_MODULE_NAME) + " is neither beside the program nor at " + SIMHOST_QT_MODULE;
+    return nullptr;
+  }
+  using Create = desktop::Desktop* (*)();
+  auto create = reinterpret_cast<Create>(::dlsym(module, "simhost_qt_desktop_create"));
+  if (!create) {
+    why = "the module has no simhost_qt_desktop_create";
+    return nullptr;
+  }
+  // The module stays loaded for the whole run: the desktop's code lives in it.
+  return std::unique_ptr<desktop::Desktop>(create());
+}
+#endif
+
 // Returns false (after telling the user why) when no desktop can be used.
 bool chooseDesktop() {
   const char* choice = std::getenv("SIMHOST_DESKTOP");
@@ -31,7 +71,12 @@ bool chooseDesktop() {
 #ifdef SIMHOST_HAVE_QT
   const bool display = envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("QT_QPA_PLATFORM");
   if (want == "qt" || (want.empty() && display)) {
-    auto qt = desktop::createQtDesktop();
+    std::string why;
+    std::unique_ptr<desktop::Desktop> qt = loadQtDesktop(why);
+    if (!qt && !why.empty()) {
+      std::fprintf(stderr, "Cannot load the Qt desktop: %s\n", why.c_str());
+      return false;
+    }
     if (!qt) {
       std::fprintf(stderr,
                    "Cannot open the Qt desktop. Set DISPLAY, or run with QT_QPA_PLATFORM=offscreen or "

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -59,6 +62,50 @@ std::vector<host::winstation::WindowEntry> windowsOf(int pid) {
   for (const auto& w : host::winstation::others())
     if (static_cast<int>(w.pid) == pid) out.push_back(w);
   return out;
+}
+
+// Whether process `pid` has a library whose file name holds `name` mapped.
+bool maps(int pid, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find(name) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(ProcessTest, OnlyTheQtDesktopLoadsQt) {
+  struct Case {
+    const char* desktop;
+    bool qt;
+  } cases[] = {{"headless", false}, {"qt", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    std::filesystem::remove_all(root() / "run");
+    const std::string shots = (dir_ / (std::string("shots-") + c.desktop)).string();
+    std::filesystem::create_directories(shots);
+    // The child's desktop setting replaces the test's own (entries added later would not count).
+    const std::string own = std::getenv("SIMHOST_DESKTOP") ? std::getenv("SIMHOST_DESKTOP") : "";
+    ::setenv("SIMHOST_DESKTOP", c.desktop, 1);
+    ChildProcess p(PRAVON_EXE, {},
+                   {"SIMHOST_ROOT=" + root().string(), "QT_QPA_PLATFORM=offscreen", "SIMHOST_SCREENSHOTS=" + shots,
+                    "XDG_RUNTIME_DIR=" + dir_.string()});
+    ::setenv("SIMHOST_DESKTOP", own.c_str(), 1);
+    ASSERT_TRUE(p.started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto up = [&] {
+      for (const auto& w : windowsOf(p.pid()))
+        if (w.visible) return true;
+      return false;
+    };
+    while (!up()) {
+      ASSERT_TRUE(p.running()) << "the program ended";
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the program shows no window";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(maps(p.pid(), "libQt6"), c.qt);
+    EXPECT_EQ(maps(p.pid(), "simhost_qt_desktop"), c.qt);
+    EXPECT_FALSE(maps(p.pid(), "libcairo")) << "no report was rendered";
+  }
 }
 
 TEST_F(ProcessTest, TwoProgramProcessesOnlyTheFirstRuns) {
