@@ -155,7 +155,13 @@ void TFormProperties::FillEntryLists(int keep) {
   TComboBox* table = FormMain->cbDialList;
   table->Items->Clear();
   for (const AnsiString& name : all) table->Items->Add(name);
-  table->ItemIndex = table->Items->IndexOf(CurrentName);
+  // The entry under its name as it stands, compared exactly (IndexOf ignores the case).
+  table->ItemIndex = -1;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i] == CurrentName) {
+      table->ItemIndex = static_cast<int>(i);
+      break;
+    }
   FillFirstDialItems(cbFDialing, dialUp);
   const int count = cbFDialing->Items->Count;
   cbFDialing->ItemIndex = keep != -1 && keep <= count - 1 ? keep : count - 1;
