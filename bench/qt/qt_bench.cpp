@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "process_probe.h"
 
 namespace {
 
@@ -36,28 +36,6 @@ std::vector<std::pair<std::string, std::string>> programs() {
   return out;
 }
 
-long residentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
-// The first window picture written to its end (empty while there is none): a PNG is complete
-// once it ends with its IEND chunk, so a file still being written does not count.
-std::string firstPicture(const fs::path& dir) {
-  static const char kEnd[] = {'I', 'E', 'N', 'D', '\xAE', '\x42', '\x60', '\x82'};
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.path().extension() != ".png") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (d.size() >= 12 && std::memcmp(d.data() + d.size() - 8, kEnd, 8) == 0) return e.path().filename().string();
-  }
-  return {};
-}
-
 struct Run {
   double ms = -1;
   long rssKb = -1;
@@ -68,27 +46,17 @@ Run startOnce(const std::string& exe, const fs::path& scratch) {
   fs::remove_all(scratch);
   fs::create_directories(scratch / "shots");
   fs::permissions(scratch, fs::perms::owner_all);  // a runtime folder is private
-  std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "SIMHOST_DESKTOP=qt",
-                                  "SIMHOST_ROOT=" + (scratch / "root").string(),
-                                  "SIMHOST_SCREENSHOTS=" + (scratch / "shots").string(),
-                                  "XDG_RUNTIME_DIR=" + scratch.string()};
-  for (char** e = environ; *e; ++e) {
-    std::string v = *e;
-    if (v.rfind("QT_", 0) != 0 && v.rfind("SIMHOST_", 0) != 0 && v.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(v);
-  }
-  std::vector<char*> envp;
-  for (auto& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  std::string arg0 = exe;
-  char* argv[] = {arg0.data(), nullptr};
-  pid_t pid = 0;
   Run r;
   auto t0 = Clock::now();
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return r;
+  const pid_t pid = bench_probe::start(exe, {"QT_QPA_PLATFORM=offscreen", "SIMHOST_DESKTOP=qt",
+                                             "SIMHOST_ROOT=" + (scratch / "root").string(),
+                                             "SIMHOST_SCREENSHOTS=" + (scratch / "shots").string(),
+                                             "XDG_RUNTIME_DIR=" + scratch.string()});
+  if (pid < 0) return r;
   while (Clock::now() - t0 < std::chrono::seconds(10)) {
-    if (!(r.picture = firstPicture(scratch / "shots")).empty()) {
+    if (!(r.picture = bench_probe::firstCompletePicture(scratch / "shots")).empty()) {
       r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      r.rssKb = residentKb(pid);
+      r.rssKb = bench_probe::residentKb(pid);
       break;
     }
     int st = 0;

@@ -28,21 +28,12 @@
 #include <vector>
 
 #include "private_network.h"
-
-extern char** environ;
+#include "process_probe.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-long residentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -53,18 +44,6 @@ std::string slurp(const fs::path& p) {
 bool published(const fs::path& root, pid_t pid) {
   const std::string f = slurp(root / "run" / (std::to_string(pid) + ".windows"));
   return f.find("\n") != std::string::npos && f.find("\t1\t") != std::string::npos;
-}
-
-// A PNG in `dir` written to its end (the IEND chunk closes every PNG).
-bool completePicture(const fs::path& dir) {
-  static const char kEnd[] = {'I', 'E', 'N', 'D', '\xAE', '\x42', '\x60', '\x82'};
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.path().extension() != ".png") continue;
-    const std::string d = slurp(e.path());
-    if (d.size() >= 12 && std::memcmp(d.data() + d.size() - 8, kEnd, 8) == 0) return true;
-  }
-  return false;
 }
 
 enum class Mode { Headless, Offscreen };
@@ -87,24 +66,15 @@ Run startOnce(const std::string& exe, Mode mode, const fs::path& scratch, bool f
     env.insert(env.end(), {"SIMHOST_DESKTOP=qt", "QT_QPA_PLATFORM=offscreen",
                            "SIMHOST_SCREENSHOTS=" + (scratch / "shots").string()});
   }
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("QT_", 0) != 0 && v.rfind("SIMHOST_", 0) != 0 && v.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(v);
-  }
-  std::vector<char*> envp;
-  for (auto& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  std::string arg0 = exe;
-  char* argv[] = {arg0.data(), nullptr};
-  pid_t pid = 0;
   Run r;
   const auto t0 = Clock::now();
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return r;
+  const pid_t pid = bench_probe::start(exe, env);
+  if (pid < 0) return r;
   while (Clock::now() - t0 < std::chrono::seconds(10)) {
-    const bool up = mode == Mode::Headless ? published(scratch / "root", pid) : completePicture(scratch / "shots");
+    const bool up = mode == Mode::Headless ? published(scratch / "root", pid) : !bench_probe::firstCompletePicture(scratch / "shots").empty();
     if (up) {
       r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      r.rssKb = residentKb(pid);
+      r.rssKb = bench_probe::residentKb(pid);
       break;
     }
     int st = 0;
