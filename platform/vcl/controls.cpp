@@ -1,6 +1,7 @@
 #include "vcl/controls.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -681,6 +682,18 @@ void TWinControl::SetTabOrder(int value) {
   }
 }
 
+void TWinControl::FixupTabList() {
+  std::vector<TWinControl*> v;
+  for (TControl* c : controls_)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) v.push_back(w);
+  auto key = [](const TWinControl* w) { return w->tabOrder_ < 0 ? std::numeric_limits<int>::max() : w->tabOrder_; };
+  std::stable_sort(v.begin(), v.end(), [&](TWinControl* a, TWinControl* b) { return key(a) < key(b); });
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    v[i]->tabOrder_ = static_cast<int>(i);
+    v[i]->PublishInt("TabOrder", static_cast<long long>(i));
+  }
+}
+
 void TWinControl::SetTabStop(bool v) {
   tabStop_ = v;
   PublishBool("TabStop", v);
@@ -712,7 +725,12 @@ bool TWinControl::Focused() const {
 
 bool TWinControl::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   if (p.name == "TabOrder") {
-    SetTabOrder(ld.Int(p));
+    if (loading_) {
+      tabOrder_ = ld.Int(p);
+      PublishInt("TabOrder", tabOrder_);
+    } else {
+      SetTabOrder(ld.Int(p));
+    }
     return true;
   }
   if (p.name == "TabStop") {

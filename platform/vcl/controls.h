@@ -332,6 +332,11 @@ class TWinControl : public TControl {
   virtual bool CanFocus() const;
   // The windowed children in tab order.
   std::vector<TWinControl*> TabList() const;
+  // After loading: the tab list ordered by the TabOrder values the resource gave (the others
+  // after them, in creation order), renumbered from 0, as the class library fixes it up once a
+  // form is read; while loading, a TabOrder is only noted, so that an early control's value is
+  // not cut to the few controls made so far.
+  void FixupTabList();
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;

@@ -173,6 +173,9 @@ void FormLoader::Finish() {
     if (!c) Fail(f.line, "component '" + f.name + "' does not exist");
     f.apply(c);
   }
+  form_->FixupTabList();
+  for (TComponent* c : created_)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->FixupTabList();
   for (TComponent* c : created_) c->Loaded();
   for (TComponent* c : created_)
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->AlignControls();

@@ -270,10 +270,28 @@ void TCustomForm::ControlHidden(TControl* c) {
   if (!activeControl_) return;
   for (const TControl* p = activeControl_; p; p = p->GetParent())
     if (p == c) {
+      // The focus goes on to the next control in the tab order that can take it.
+      TWinControl* was = activeControl_;
       activeControl_ = nullptr;
       PublishText("ActiveControl", "");
+      if (visible_ && Screen->GetActiveForm() == this) {
+        if (TWinControl* next = nextTabStop(was)) FocusControl(next);
+      }
       return;
     }
+}
+
+TWinControl* TCustomForm::nextTabStop(TWinControl* after) {
+  std::vector<TWinControl*> order;
+  collectTabOrder(this, order);
+  auto at = std::find(order.begin(), order.end(), after);
+  if (at == order.end()) return nullptr;
+  const std::size_t from = static_cast<std::size_t>(at - order.begin());
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    TWinControl* w = order[(from + i) % order.size()];
+    if (w->GetTabStop() && w->CanFocus()) return w;
+  }
+  return nullptr;
 }
 
 void TCustomForm::ControlRemoved(TControl* c) { ControlHidden(c); }

@@ -172,6 +172,8 @@ class TCustomForm : public TWinControl {
   // ---- for the controls ----
   // Key input for this form: to the focused control after the form's dialog keys and preview.
   void KeyInput(const desktop::Input& e, TWinControl* target = nullptr);
+  // The first control after `after` in the tab order (wrapping round) that can take the focus.
+  TWinControl* nextTabStop(TWinControl* after);
   void ControlHidden(TControl* c);
   void ControlRemoved(TControl* c);
   // Activation: the application's active form; see the rule in PROPERTIES.md.

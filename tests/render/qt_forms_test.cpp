@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -24,6 +25,8 @@
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/form_loader.h"
+#include "vcl/form_resource.h"
+#include "vcl/resources.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "win32/user32.h"
@@ -317,6 +320,68 @@ end
   EXPECT_EQ(focusDuring, qt_->widget(edit->ElementId())) << "the keyboard stays in the dialog's edit";
   EXPECT_EQ(pageFocusDuring, "ListView") << "the page's own focused control moved";
 }
+
+// Pravon's pages whose "Next >", first in the tab order, their OnShow disables: the keyboard
+// focus is on the next control in the form's tab order, the one the class library made active,
+// on the first visit as on later ones, never on "Cancel" by the order the buttons were made in.
+struct DisabledFirstButton {
+  const char* form;    // resource
+  const char* active;  // the control that must have the focus
+  const char* cancel;
+};
+void PrintTo(const DisabledFirstButton& c, std::ostream* os) { *os << c.form; }
+
+class PageFocus : public QtFormsTest, public ::testing::WithParamInterface<DisabledFirstButton> {};
+
+TEST_P(PageFocus, SkipsTheDisabledNextButtonInTabOrder) {
+  const DisabledFirstButton& c = GetParam();
+  const vcl::EmbeddedFile* res = vcl::FindEmbeddedFile(c.form);
+  ASSERT_TRUE(res);
+  vcl::dfm::Node root = vcl::dfm::parse(std::string(reinterpret_cast<const char*>(res->data), res->size), c.form);
+  // The pages' handlers belong to the program: only OnShow's first step is played here.
+  std::function<void(vcl::dfm::Node&)> dropEvents = [&](vcl::dfm::Node& n) {
+    auto& props = n.props;
+    props.erase(std::remove_if(props.begin(), props.end(),
+                               [](const vcl::dfm::Property& x) { return x.name.rfind("On", 0) == 0; }),
+                props.end());
+    for (auto& k : n.children) dropEvents(k);
+  };
+  dropEvents(root);
+  auto* page = new vcl::TForm(vcl::Application);
+  vcl::LoadFormTree(page, root, c.form);
+  auto* next = static_cast<vcl::TWinControl*>(page->FindComponent("BtnNext"));
+  auto* cancel = static_cast<vcl::TWinControl*>(page->FindComponent(c.cancel));
+  auto* active = static_cast<vcl::TWinControl*>(page->FindComponent(c.active));
+  ASSERT_TRUE(next && cancel && active);
+  page->OnShow = [next](vcl::TObject*) { next->Enabled = false; };
+  vcl::TForm* below = makeForm(kMainForm);
+  showAndExpose(below);
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE("visit " + std::to_string(visit));
+    QWidget* focusDuring = nullptr;
+    std::string activeDuring;
+    after(100, [&] {
+      qt_->processEvents();
+      focusDuring = QApplication::focusWidget();
+      activeDuring = page->ActiveControl ? page->ActiveControl->GetName().str() : "";
+      page->ModalResult = vcl::mrCancel;
+    });
+    page->ShowModal();
+    EXPECT_EQ(activeDuring, c.active);
+    EXPECT_EQ(focusDuring, qt_->widget(active->ElementId()))
+        << "focus on " << (focusDuring == qt_->widget(cancel->ElementId()) ? "Cancel" : "another widget");
+    next->Enabled = true;  // as a later step of the page does
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageFocus,
+                         ::testing::Values(DisabledFirstButton{"Zaviwiz.dfm", "BtnBack", "Button1"},
+                                           DisabledFirstButton{"FrmAkPrn.dfm", "Button2", "Button3"},
+                                           DisabledFirstButton{"frmHIPrn.dfm", "BtnBack", "Button1"}),
+                         [](const ::testing::TestParamInfo<DisabledFirstButton>& i) {
+                           std::string n = i.param.form;
+                           return n.substr(0, n.find('.'));
+                         });
 
 TEST_F(QtFormsTest, AnimatedGifChangesThePictureOnScreenByOurTimers) {
   vcl::TForm* f = makeForm(R"(object FormStatus: TForm

@@ -100,6 +100,16 @@ TEST_F(Keys, TabMovesTheFocusInTabOrderSkippingWhatCannotTakeIt) {
   EXPECT_EQ(f->ActiveControl.get(), name);
 }
 
+TEST_F(Keys, AFocusedControlThatIsDisabledOrHiddenPassesTheFocusOnInTabOrder) {
+  host->SetFocus();
+  host->Enabled = false;
+  EXPECT_EQ(f->ActiveControl.get(), ok) << "the next control in tab order, not the first";
+  ok->Visible = false;
+  EXPECT_EQ(f->ActiveControl.get(), f->Find<TButton>("btnCancel"));
+  f->Find<TButton>("btnCancel")->Enabled = false;
+  EXPECT_EQ(f->ActiveControl.get(), name) << "round to the start";
+}
+
 TEST_F(Keys, TypedCharactersRespectMaxLength) {
   name->MaxLength = 3;
   desktop::Input c;
