@@ -52,12 +52,16 @@ int writeAll(int fd, const std::string& bytes) {
   return 0;
 }
 
-// Removes the temporary siblings of `file` (".<name>.tmp-<pid>-<n>") that writers which were
-// killed mid-write left behind: those whose process is gone. A live writer's stays.
-void removeDeadWritersTemps(const std::filesystem::path& dir, const std::string& name) {
-  const std::string prefix = "." + name + ".tmp-";
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
+}  // namespace
+
+void removeTempsOfDeadWriters(int dirFd, const std::string& prefix) {
+  int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return;
+  }
   std::vector<std::string> stale;
   while (const dirent* e = ::readdir(d)) {
     const char* n = e->d_name;
@@ -69,7 +73,17 @@ void removeDeadWritersTemps(const std::filesystem::path& dir, const std::string&
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.emplace_back(n);
   }
   ::closedir(d);
-  for (const auto& n : stale) ::unlink((dir / n).c_str());
+  for (const auto& n : stale) ::unlinkat(dirFd, n.c_str(), 0);
+}
+
+namespace {
+
+// Removes the temporary siblings of `file` (".<name>.tmp-<pid>-<n>") that killed writers left.
+void removeDeadWritersTemps(const std::filesystem::path& dir, const std::string& name) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  removeTempsOfDeadWriters(fd, "." + name + ".tmp-");
+  ::close(fd);
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ void atomicWrite(const std::filesystem::path& file, const std::string& bytes, mo
 // that hold a user's own state (the root, ras/, run/). Throws FileError.
 void makePrivateDir(const std::filesystem::path& dir);
 
+// Removes the entries of the folder `dirFd` named "<prefix><pid>-<anything>" whose process is
+// gone: the temporary files of writers that were killed mid-write. A live writer's stay.
+void removeTempsOfDeadWriters(int dirFd, const std::string& prefix);
+
 // The whole content of `file`. Throws FileError when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
 // As readFile, but returns false (and leaves `out` empty) when the file does not exist.

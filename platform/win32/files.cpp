@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "host/drive.h"
+#include "host/files.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
@@ -133,7 +134,9 @@ BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfEx
   }
 
   static std::atomic<unsigned> counter{0};
-  const std::string tempName = "." + name + ".copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const std::string tempPrefix = "." + name + ".copy-";
+  host::removeTempsOfDeadWriters(dir.get(), tempPrefix);  // what killed copies left
+  const std::string tempName = tempPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   host::drive::Fd out(::openat(dir.get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (out.get() < 0) return failWith(win32::errnoToWin32(errno));
   struct TempName {

@@ -149,6 +149,21 @@ TEST_F(DriveTest, CallsFollowLinksOnlyWhileTheyStayOnTheDrive) {
   EXPECT_FALSE(fs::exists(drive() / "real" / "sub" / "m.dll"));
 }
 
+TEST_F(DriveTest, CopyFileARemovesTheTemporaryFilesOfKilledCopies) {
+  put("src/a.dll", "new");
+  fs::create_directories(drive() / "dst");
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = ".a.dll.copy-" + std::to_string(gone) + "-0";
+  const std::string live = ".a.dll.copy-" + std::to_string(::getpid()) + "-77";
+  for (const auto& n : {dead, live}) put("dst/" + n, "half");
+  ASSERT_TRUE(CopyFileA("C:\\src\\a.dll", "C:\\dst\\a.dll", FALSE));
+  EXPECT_EQ(read("dst/a.dll"), "new");
+  EXPECT_FALSE(fs::exists(drive() / "dst" / dead));
+  EXPECT_TRUE(fs::exists(drive() / "dst" / live));
+}
+
 // A file swapped for a link off the drive while calls read it: no read ever lands outside.
 TEST_F(DriveTest, ALinkSwappedInDuringACallNeverLeadsOffTheDrive) {
   put("mods/inside.dll", "SIMHOST-MODULE 1\nversion 1.0.0.1\n");
