@@ -90,8 +90,7 @@ RASDIALPARAMSA* TRasObj::GetDialParams(int index) {
 
 AnsiString TRasObj::GetEntryName(int index) const {
   if (index < 0 || index >= EntryCount) return AnsiString();
-  auto* self = const_cast<TRasObj*>(this);
-  return AnsiString(win32::fieldText(self->EntryNames.Record<RASENTRYNAMEA>(static_cast<std::size_t>(index))->szEntryName));
+  return AnsiString(win32::fieldText(EntryNames.Record<RASENTRYNAMEA>(static_cast<std::size_t>(index))->szEntryName));
 }
 
 bool TRasObj::SaveDialParams(int index, bool removePassword) {

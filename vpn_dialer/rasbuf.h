@@ -24,11 +24,14 @@ class RasBlock {
   std::size_t Size() const { return data_.size(); }
   DWORD Size32() const { return static_cast<DWORD>(data_.size()); }
   BYTE* Data() { return data_.empty() ? nullptr : data_.data(); }
+  const BYTE* Data() const { return data_.empty() ? nullptr : data_.data(); }
   template <class T>
   T* As() { return reinterpret_cast<T*>(Data()); }
   // Record i of records of type T; the caller keeps i below Size() / sizeof(T).
   template <class T>
   T* Record(std::size_t i) { return reinterpret_cast<T*>(Data() + i * sizeof(T)); }
+  template <class T>
+  const T* Record(std::size_t i) const { return reinterpret_cast<const T*>(Data() + i * sizeof(T)); }
   // How many whole records of type T the block holds.
   template <class T>
   std::size_t Capacity() const { return data_.size() / sizeof(T); }
