@@ -494,9 +494,38 @@ void writeDevices(const std::filesystem::path& hostIni, const std::vector<Device
   });
 }
 
+// The table as last parsed, with the text it was parsed from: every process polls the table
+// once a second and asks for each connection's status, so an unchanged text is not parsed again.
+struct ConnectionsCache {
+  std::mutex mu;
+  std::filesystem::path file;
+  std::string text;
+  bool parsed = false;
+  std::vector<Connection> list;
+};
+
+ConnectionsCache& connectionsCache() {
+  static ConnectionsCache c;
+  return c;
+}
+
 std::vector<Connection> connections() {
-  std::uint32_t next = 0;
-  std::vector<Connection> list = parseConnections(IniFile::load(connectionsPath()), next);
+  const std::filesystem::path file = connectionsPath();
+  std::string text;
+  readFileIfExists(file, text);
+  std::vector<Connection> list;
+  {
+    ConnectionsCache& c = connectionsCache();
+    std::lock_guard<std::mutex> g(c.mu);
+    if (!c.parsed || c.file != file || c.text != text) {
+      std::uint32_t next = 0;
+      c.list = parseConnections(IniFile::parse(text), next);
+      c.file = file;
+      c.text = std::move(text);
+      c.parsed = true;
+    }
+    list = c.list;
+  }
   std::vector<Connection> out;
   for (auto& c : list)
     if (!stale(c)) out.push_back(c);

@@ -195,6 +195,35 @@ TEST_F(Win98Dial, RefusedDialHangsUpOnlyThePortItTook) {
   EXPECT_EQ(connectedEntries(), std::vector<std::string>{"Dial-up ISP"});
 }
 
+// The automatic connect of the default entry runs inside the first tick's report (a dial-up
+// connection is up), so the ticks of its status window run nested inside that tick.
+TEST_F(Win98Dial, AutomaticConnectKeepsThePollGoingInsideIt) {
+  host::iniSet("dial:Office VPN", "steps", "0:0:0,2500:5:0,2500:0x2000:0");
+  setString(HKEY_CURRENT_USER, "Software\\Tavo\\Tunvia", "DefaultEntry", "Office VPN");
+  connect("Dial-up ISP", "modem", "Standard 56000 bps Modem");
+  startToMainWindow();
+  tick();
+  ASSERT_TRUE(shown("FormStatus"));
+  EXPECT_FALSE(AutoConnectPending);
+  tick();
+  EXPECT_EQ(rows("lviewConnections"),
+            (std::vector<std::string>{
+                "Dial-up ISP\tSuccessful connection.\tStandard 56000 bps Modem\tmodem",
+                "Office VPN\tOpening the port...\tMicrosoft VPN Adapter\tvpn"}));
+  EXPECT_EQ(statusBar(), "Virtual Private Connection: Office VPN");
+  tick(2);
+  EXPECT_EQ(rows("lviewConnections")[1], "Office VPN\tVerify your user name and password...\tMicrosoft VPN Adapter\tvpn");
+  tick(3);
+  EXPECT_FALSE(shown("FormStatus"));
+  tick(2);  // the interrupted tick has finished; later ticks see both connections
+  EXPECT_EQ(rows("lviewConnections"),
+            (std::vector<std::string>{
+                "Dial-up ISP\tSuccessful connection.\tStandard 56000 bps Modem\tmodem",
+                "Office VPN\tSuccessful connection.\tMicrosoft VPN Adapter\tvpn"}));
+  EXPECT_EQ(statuses({"Office VPN"}), std::vector<std::string>{"Connected"});
+  EXPECT_EQ(dials(), 1);
+}
+
 struct WarningCase {
   const char* label;
   int classes;

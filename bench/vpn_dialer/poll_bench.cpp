@@ -1,0 +1,175 @@
+// Tunvia's connection poll. Goals: one tick with 30 active connections (nothing changed since
+// the last tick) at most 1 ms; the program idle on its main window, the poll ticking on the
+// real clock, uses no measurable CPU between ticks.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/desktop.h"
+#include "host/clock.h"
+#include "host/ras_store.h"
+#include "host/root.h"
+#include "vcl/forms.h"
+#include "vpn_dialer/Dial.h"
+#include "vpn_dialer/Main.h"
+#include "vpn_dialer/Message.h"
+#include "vpn_dialer/Message1.h"
+#include "vpn_dialer/Message2.h"
+#include "vpn_dialer/Message3.h"
+#include "vpn_dialer/Properties.h"
+#include "vpn_dialer/Status.h"
+#include "vpn_dialer/Wizard.h"
+#include "vpn_dialer/aboutdlg.h"
+#include "win32/buffers.h"
+#include "win32/kernel32.h"
+#include "win32/rasapi32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A simulated PC of its own with 30 VPN entries, removed at exit.
+struct SimPc {
+  SimPc() {
+    std::string pattern = (fs::temp_directory_path() / "tunvia-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    dir = pattern;
+    host::seedRoot(dir / "root");
+    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
+    ::setenv("SIMHOST_DESKTOP", "headless", 1);
+    host::resetRoot();
+    for (int i = 0; i < kConnections; ++i) {
+      RASENTRYA e{};
+      e.dwSize = sizeof e;
+      win32::putField(e.szDeviceType, "vpn");
+      win32::putField(e.szDeviceName, "Microsoft VPN Adapter");
+      win32::putField(e.szLocalPhoneNumber, "vpn.tavo.example");
+      if (RasSetEntryPropertiesA(nullptr, name(i).c_str(), &e, sizeof e, nullptr, 0) != 0) std::abort();
+    }
+  }
+  ~SimPc() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  static constexpr int kConnections = 30;
+  static std::string name(int i) { return "Bench VPN " + std::to_string(100 + i); }
+  fs::path dir;
+};
+
+SimPc& simPc() {
+  static SimPc pc;
+  return pc;
+}
+
+// Every entry connected, as other processes' dials leave them.
+void connectAll() {
+  host::ras::modifyConnections([](std::vector<host::ras::Connection>& list, std::uint32_t& next) {
+    list.clear();
+    for (int i = 0; i < SimPc::kConnections; ++i) {
+      host::ras::Connection c;
+      c.handle = next++;
+      c.entry = SimPc::name(i);
+      c.deviceType = "vpn";
+      c.deviceName = "Microsoft VPN Adapter";
+      c.state = RASCS_Connected;
+      list.push_back(c);
+    }
+    return true;
+  });
+}
+
+// The program's ten forms made on this thread (no message loop runs, so no timer fires), the
+// list refreshed, and the first tick made: from then on a tick finds nothing changed.
+void BM_PollTickWith30Connections(benchmark::State& state) {
+  simPc();
+  host::Clock::instance().useVirtual(0);
+  desktop::install(nullptr);
+  connectAll();
+  vcl::Application->Initialize();
+  vcl::Application->CreateForm(FormMain);
+  vcl::Application->CreateForm(FormProperties);
+  vcl::Application->CreateForm(FormWizard);
+  vcl::Application->CreateForm(FormStatus);
+  vcl::Application->CreateForm(FormDial);
+  vcl::Application->CreateForm(FormMessage);
+  vcl::Application->CreateForm(FormMessage1);
+  vcl::Application->CreateForm(FormMessage2);
+  vcl::Application->CreateForm(FormMessage3);
+  vcl::Application->CreateForm(dialog1);
+  FormMain->FormActivate(nullptr);
+  FormMain->TimerEnumConnTimer(nullptr);
+  if (FormMain->lviewConnections->Items->Count() != SimPc::kConnections) {
+    state.SkipWithError("the first tick did not list every connection");
+    return;
+  }
+  for (auto _ : state) FormMain->TimerEnumConnTimer(nullptr);
+  state.counters["rows"] = FormMain->lviewConnections->Items->Count();
+  vcl::ResetApplicationForTesting();
+}
+BENCHMARK(BM_PollTickWith30Connections)->Unit(benchmark::kMicrosecond);
+
+// CPU time of a process, all its threads, in milliseconds (the scheduler's nanosecond count).
+double cpuMs(pid_t pid) {
+  double ns = 0;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream f(task.path() / "schedstat");
+    double run = 0;
+    if (f >> run) ns += run;
+  }
+  return ns / 1e6;
+}
+
+// The built program on the real clock and the headless desktop, idle on its main window with
+// one VPN connection up: CPU used over ten seconds, after a second to settle.
+void BM_IdleMainWindowCpu(benchmark::State& state) {
+  simPc();
+  host::ras::modifyConnections([](std::vector<host::ras::Connection>& list, std::uint32_t& next) {
+    list.clear();
+    host::ras::Connection c;
+    c.handle = next++;
+    c.entry = SimPc::name(0);
+    c.deviceType = "vpn";
+    c.deviceName = "Microsoft VPN Adapter";
+    c.state = RASCS_Connected;
+    list.push_back(c);
+    return true;
+  });
+  double perSecond = 0;
+  for (auto _ : state) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl(TUNVIA_EXE, TUNVIA_EXE, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double before = cpuMs(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double used = cpuMs(pid) - before;
+    const bool running = ::kill(pid, SIGTERM) == 0;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!running || !WIFSIGNALED(status)) {
+      state.SkipWithError("the program ended before it was measured");
+      return;
+    }
+    perSecond = used / 10.0;
+    state.SetIterationTime(used / 1000.0);
+  }
+  state.counters["cpu_ms_per_s"] = perSecond;
+}
+BENCHMARK(BM_IdleMainWindowCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
