@@ -156,6 +156,10 @@ void TFormMain::FormCreate(TObject*) {
   FirstDialActive = false;
   ConnectedVpnName = "";
   RoutesPending = false;
+  // Nothing is known to be connected before the first poll (also when the unit's globals
+  // outlive an earlier main window in the same process).
+  VpnConnected = false;
+  DialUpConnected = false;
 
   DefaultEntryName = "";
   try {

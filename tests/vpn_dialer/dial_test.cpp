@@ -205,21 +205,24 @@ TEST_F(Win98Dial, AutomaticConnectKeepsThePollGoingInsideIt) {
   tick();
   ASSERT_TRUE(shown("FormStatus"));
   EXPECT_FALSE(AutoConnectPending);
-  tick();
-  EXPECT_EQ(rows("lviewConnections"),
-            (std::vector<std::string>{
-                "Dial-up ISP\tSuccessful connection.\tStandard 56000 bps Modem\tmodem",
-                "Office VPN\tOpening the port...\tMicrosoft VPN Adapter\tvpn"}));
+  const std::string isp = "Dial-up ISP\tSuccessful connection.\tStandard 56000 bps Modem\tmodem";
+  // Ticks inside the status window's loop keep the table going.
+  auto runUntilRow = [&](const std::string& row) {
+    for (int i = 0; i < 20 && (rows("lviewConnections").size() < 2 || rows("lviewConnections")[1] != row); ++i)
+      ui.runFor(250);
+    return rows("lviewConnections");
+  };
+  EXPECT_EQ(runUntilRow("Office VPN\tOpening the port...\tMicrosoft VPN Adapter\tvpn"),
+            (std::vector<std::string>{isp, "Office VPN\tOpening the port...\tMicrosoft VPN Adapter\tvpn"}));
   EXPECT_EQ(statusBar(), "Virtual Private Connection: Office VPN");
-  tick(2);
-  EXPECT_EQ(rows("lviewConnections")[1], "Office VPN\tVerify your user name and password...\tMicrosoft VPN Adapter\tvpn");
-  tick(3);
+  EXPECT_EQ(runUntilRow("Office VPN\tVerify your user name and password...\tMicrosoft VPN Adapter\tvpn")[1],
+            "Office VPN\tVerify your user name and password...\tMicrosoft VPN Adapter\tvpn");
+  EXPECT_TRUE(shown("FormStatus"));
+  for (int i = 0; i < 20 && shown("FormStatus"); ++i) ui.runFor(250);
   EXPECT_FALSE(shown("FormStatus"));
   tick(2);  // the interrupted tick has finished; later ticks see both connections
   EXPECT_EQ(rows("lviewConnections"),
-            (std::vector<std::string>{
-                "Dial-up ISP\tSuccessful connection.\tStandard 56000 bps Modem\tmodem",
-                "Office VPN\tSuccessful connection.\tMicrosoft VPN Adapter\tvpn"}));
+            (std::vector<std::string>{isp, "Office VPN\tSuccessful connection.\tMicrosoft VPN Adapter\tvpn"}));
   EXPECT_EQ(statuses({"Office VPN"}), std::vector<std::string>{"Connected"});
   EXPECT_EQ(dials(), 1);
 }
