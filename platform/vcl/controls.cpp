@@ -4,6 +4,11 @@
 #include <limits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -193,14 +198,56 @@ desktop::Value StringsValue(const TStrings& s) {
   return desktop::Value(std::move(v));
 }
 
+namespace {
+
+// The desktop's copy of a picture's pixels, shared by every control that shows the same frame
+// of the same decoded picture the same way (the pixels never change once made): nine images of
+// one picture hold one bitmap. Keyed by the decoded frames, the frame and the transparent
+// colour drawn out (none: 0, else colour | 1 << 32).
+struct SharedPixels {
+  std::mutex mu;
+  struct Entry {
+    std::weak_ptr<const PictureFrames> frames;  // the key's frames still alive (not a reused address)
+    std::weak_ptr<const desktop::Bitmap> bitmap;
+  };
+  std::map<std::tuple<const PictureFrames*, int, std::uint64_t>, Entry> byKey;
+};
+
+SharedPixels& sharedPixels() {
+  static SharedPixels s;
+  return s;
+}
+
+}  // namespace
+
 desktop::Value PictureValue(const TPicture* p) {
   if (!p || !p->Graphic() || p->Graphic()->Empty()) return desktop::Value();
-  Bitmap32 b = p->Graphic()->Current();
+  const TGraphic* g = p->Graphic();
+  const std::shared_ptr<const PictureFrames> frames = g->Frames();
+  const TGIFImage* gif = p->GIF();
+  const TBitmap* bmp = p->Bitmap();
+  const int frame = gif ? gif->CurrentFrame() : 0;
+  const std::uint64_t transparent =
+      bmp && bmp->Transparent ? (std::uint64_t{1} << 32) | bmp->TransparentColor() : 0;
+  const auto key = std::make_tuple(frames.get(), frame, transparent);
+  SharedPixels& shared = sharedPixels();
+  std::lock_guard<std::mutex> lock(shared.mu);
+  auto it = shared.byKey.find(key);
+  if (it != shared.byKey.end() && it->second.frames.lock() == frames) {
+    if (desktop::BitmapPtr kept = it->second.bitmap.lock()) return desktop::Value(std::move(kept));
+  }
+  Bitmap32 b = g->Current();
   auto d = std::make_shared<desktop::Bitmap>();
   d->width = b.width;
   d->height = b.height;
   d->argb = std::move(b.argb);
-  return desktop::Value(desktop::BitmapPtr(std::move(d)));
+  desktop::BitmapPtr made(std::move(d));
+  if (shared.byKey.size() > 256) {  // forget pictures nobody shows any more
+    for (auto e = shared.byKey.begin(); e != shared.byKey.end();)
+      e = e->second.bitmap.expired() ? shared.byKey.erase(e) : std::next(e);
+  }
+  shared.byKey[key] = {frames, made};
+  return desktop::Value(std::move(made));
 }
 
 TControl* FindControl(HWND hwnd) {

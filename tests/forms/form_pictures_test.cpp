@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app_test.h"
+#include "desktop/desktop.h"
 #include "ui_thread.h"
+#include "vcl/controls.h"
 #include "vcl/extctrls.h"
 #include "vcl/form_loader.h"
 #include "vcl/forms.h"
@@ -157,6 +159,29 @@ TEST_F(ImageAnimation, FramesAdvanceOnTheVirtualClockByTheirDelays) {
   EXPECT_EQ(frame(), (at + 1) % n);
   t.quit();
   ASSERT_TRUE(t.join());
+}
+
+TEST(PictureSharing, ControlsShowingOnePictureShareOneDecodingAndOneDesktopBitmap) {
+  vcl::TPicture a, b, plain, keyed;
+  a.LoadFromFile("printer.jpg");
+  b.LoadFromFile("printer.jpg");
+  EXPECT_EQ(a.Graphic()->Frames(), b.Graphic()->Frames()) << "decoded once";
+  const desktop::BitmapPtr pa = vcl::PictureValue(&a).asBitmap();
+  ASSERT_TRUE(pa);
+  EXPECT_EQ(pa.get(), vcl::PictureValue(&b).asBitmap().get()) << "one bitmap for both controls";
+  EXPECT_EQ(pa->width, a.Width());
+
+  // The same bitmap drawn with its transparent colour left out is a picture of its own.
+  plain.LoadFromFile("wizard_side.bmp");
+  keyed.LoadFromFile("wizard_side.bmp");
+  keyed.Graphic()->Transparent = true;
+  const desktop::BitmapPtr pp = vcl::PictureValue(&plain).asBitmap(), pk = vcl::PictureValue(&keyed).asBitmap();
+  ASSERT_TRUE(pp && pk);
+  EXPECT_NE(pp.get(), pk.get());
+  const std::size_t bottomLeft = static_cast<std::size_t>(pp->height - 1) * static_cast<std::size_t>(pp->width);
+  EXPECT_EQ(pp->argb[bottomLeft] >> 24, 0xFFu);
+  EXPECT_EQ(pk->argb[bottomLeft] >> 24, 0u);
+  EXPECT_EQ(vcl::PictureValue(&keyed).asBitmap().get(), pk.get());
 }
 
 }  // namespace
