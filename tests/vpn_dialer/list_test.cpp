@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/launcher.h"
 #include "host/ras_store.h"
 #include "tunvia_fixture.h"
 #include "vcl/registry.h"
@@ -161,6 +162,38 @@ TEST_F(TunviaTest, TheSelectionLoadsTheStoredCredentialsAndRowZeroClearsThem) {
   ui.key(ui.form("FormMain"), VK_F5);
   EXPECT_EQ(selectedRows(), std::vector<std::string>{"1"});
   EXPECT_EQ(FormMain->SelectName, "Branch");
+}
+
+// Double-click and Enter: row 0 opens the wizard, an entry row runs the connect command (on
+// Windows XP the system's dial-up program), whatever the buttons' state.
+TEST_F(TunviaTest, DoubleClickAndEnterOpenTheWizardOnRowZeroAndConnectAnEntry) {
+  ras::writeDevices(root() / "host.ini", {{"modem", "Standard 56000 bps Modem"}});
+  startToMainWindow();
+  const auto lv = ui.control("FormMain", "ListView1");
+  desktop::Input dbl;
+  dbl.kind = desktop::InputKind::DoubleClick;
+  dbl.element = lv;
+  dbl.index = 0;
+  ui.post(lv, dbl);
+  ui.waitIdle();
+  ASSERT_TRUE(shown("FormWizard"));
+  click("FormWizard", "BitBtn3");
+  ASSERT_FALSE(shown("FormWizard"));
+  keyOnList(VK_RETURN);
+  ASSERT_TRUE(shown("FormWizard")) << "Enter on row 0";
+  click("FormWizard", "BitBtn3");
+
+  clickRow(1);
+  ASSERT_FALSE(enabled("FormMain", "btnConnect")) << "no VPN device";
+  const auto before = host::processLog().size();
+  keyOnList(VK_RETURN);
+  dbl.index = 1;
+  ui.post(lv, dbl);
+  ui.waitIdle();
+  std::vector<host::ProcessLogEntry> log = host::processLog();
+  ASSERT_EQ(log.size(), before + 2);
+  EXPECT_EQ(log[before].commandLine, "rasphone.exe -d \"Tavo Office VPN\"");
+  EXPECT_EQ(log[before + 1].commandLine, "rasphone.exe -d \"Tavo Office VPN\"");
 }
 
 TEST_F(TunviaTest, ColumnClicksSortAndRowZeroStaysFirst) {
