@@ -355,6 +355,66 @@ TEST_F(QtDesktopTest, MessageBoxAnswersWithTheButtonPressed) {
   }
 }
 
+// A box without a way to cancel has its close box greyed, as on Windows; clicking it does
+// nothing. A box that can be cancelled has it in black.
+TEST_F(QtDesktopTest, YesNoBoxHasAGreyedCloseBox) {
+  auto closeGlyphHasBlack = [&](const char* buttons) {
+    ElementId box = qt_->create(0, "MessageBox", "", hwnd_);
+    qt_->set(box, "Caption", "Information");
+    qt_->set(box, "Text", "Replace the old driver with newer one ?");
+    qt_->set(box, "Buttons", buttons);
+    qt_->set(box, "Visible", true);
+    qt_->processEvents();
+    EXPECT_TRUE(qt_->widget(box)->windowFlags() & Qt::WindowCloseButtonHint) << buttons << ": no close box";
+    const std::string png = (root_->dir() / (std::string("box-") + buttons + ".png")).string();
+    EXPECT_TRUE(qt_->saveWindowImage(box, png));
+    QImage img(QString::fromStdString(png));
+    qt_->destroy(box);
+    drain();
+    // The close box is the right-most caption button: 16 x 14 pixels, 1 pixel from the bar's
+    // right end; its glyph lies 4 pixels in from the left and 3 from the top.
+    const int bx = img.width() - 21, by = 5;
+    int black = 0;
+    for (int y = by + 3; y < by + 11; ++y)
+      for (int x = bx + 4; x < bx + 13; ++x) black += img.pixelColor(x, y) == QColor(0, 0, 0);
+    return black > 0;
+  };
+  EXPECT_FALSE(closeGlyphHasBlack("YesNo"));
+  EXPECT_FALSE(closeGlyphHasBlack("AbortRetryIgnore"));
+  EXPECT_TRUE(closeGlyphHasBlack("OK"));
+  EXPECT_TRUE(closeGlyphHasBlack("OKCancel"));
+}
+
+// After a box closes, the window below is active again and its focused button has the keyboard
+// focus (and so its focus rectangle).
+TEST_F(QtDesktopTest, FocusComesBackToTheFormsButtonAfterABox) {
+  ElementId f = form();
+  ElementId btn = make(f, "TButton", "BtnNext",
+                       {{"Left", 8}, {"Top", 8}, {"Width", 75}, {"Height", 25}, {"Caption", "Next >"}, {"TabOrder", 0}});
+  make(f, "TButton", "BtnCancel",
+       {{"Left", 100}, {"Top", 8}, {"Width", 75}, {"Height", 25}, {"Caption", "Cancel"}, {"TabOrder", 1}});
+  qt_->set(f, "ActiveControl", "BtnNext");
+  show(f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w(f)));
+  ASSERT_TRUE(w(btn)->hasFocus());
+  ElementId box = qt_->create(0, "MessageBox", "", hwnd_);
+  qt_->set(box, "Caption", "Information");
+  qt_->set(box, "Text", "Test page printed");
+  qt_->set(box, "Buttons", "OK");
+  qt_->set(box, "Owner", static_cast<long long>(reinterpret_cast<std::uintptr_t>(hwnd_)));
+  qt_->set(box, "Visible", true);
+  qt_->processEvents();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(qt_->widget(box)));
+  for (auto* b : qt_->widget(box)->findChildren<QAbstractButton*>())
+    if (b->text() == "OK") b->click();
+  drain();
+  qt_->destroy(box);
+  qt_->processEvents();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w(f))) << "the form is active again";
+  EXPECT_TRUE(w(btn)->hasFocus()) << "the focused button has the focus again";
+  EXPECT_TRUE(drain().empty()) << "coming back is no activation by the user";
+}
+
 TEST_F(QtDesktopTest, SystemMenuItemsArriveAsSysCommand) {
   ElementId f = form({{"BorderIcons", "[biSystemMenu, biMinimize, biMaximize]"}});
   HMENU menu = GetSystemMenu(hwnd_, FALSE);

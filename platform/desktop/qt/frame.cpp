@@ -202,7 +202,7 @@ QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon
     int bw = small ? 13 : 16, bh = small ? 11 : 14;
     int bx = bar.right() - 1 - bw, by = bar.top() + (bar.height() - bh) / 2;
     if (icons.system) {
-      captionButton(p, QRect(bx, by, bw, bh), Glyph::Close, true);
+      captionButton(p, QRect(bx, by, bw, bh), Glyph::Close, icons.closeEnabled);
       bx -= 2;
       bool sizeBox = (style == 1 || style == 2) && (icons.minimize || icons.maximize);
       if (sizeBox) {
@@ -228,11 +228,17 @@ QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon
   return img;
 }
 
+bool boxCanCancel(const std::string& buttons) {
+  QStringList texts = buttonTexts(buttons);
+  return texts.contains("Cancel") || texts.size() == 1;
+}
+
 QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(int)> answer) {
   QStringList texts = buttonTexts(spec.buttons);
-  int escapeId = texts.contains("Cancel") ? IDCANCEL : texts.size() == 1 ? IDOK : 0;
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (escapeId) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+  int escapeId = !boxCanCancel(spec.buttons) ? 0 : texts.contains("Cancel") ? IDCANCEL : IDOK;
+  // Every box has its close box, as on Windows; without a way to cancel it does nothing.
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowSystemMenuHint;
   auto* box = new BoxWindow(flags, std::move(answer), escapeId);
   box->setWindowTitle(spec.caption);
   box->setAutoFillBackground(true);

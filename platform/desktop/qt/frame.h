@@ -22,6 +22,7 @@ inline const std::initializer_list<const char*> kPositions = {
 
 struct BorderIcons {
   bool system = true, minimize = true, maximize = true, help = false;
+  bool closeEnabled = true;  // false: the close box is drawn greyed (a box without a way to cancel)
 };
 // "[biSystemMenu, biMinimize]" (or the set's bits); null gives the default set.
 BorderIcons borderIcons(const Value& v);
@@ -48,6 +49,11 @@ struct BoxSpec {
 };
 // A message box window (a FormWindow, not yet shown) centred over `owner` (or the screen).
 // `answer` runs once with IDOK, IDCANCEL, IDYES ... when a button, Esc or the close box ends it.
+// A box without a way to cancel (Yes/No, Abort/Retry/Ignore) has its close box greyed: it does
+// nothing.
 QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(int)> answer);
+// Whether a box of these buttons can be cancelled (Esc, the close box): it has "Cancel" or is a
+// lone "OK".
+bool boxCanCancel(const std::string& buttons);
 
 }  // namespace desktop::qt

@@ -184,6 +184,7 @@ struct Element {
   bool shotPending = false;
   bool answered = false;
   bool flagsApplied = false;
+  QPointer<QWidget> returnTo;  // a box: the window active before it, active again after it
   int pageIndex = -1;  // a tab sheet's page in its page control
 
   Value prop(const char* n) const {
@@ -314,6 +315,7 @@ struct QtDesktop::Impl : QObject {
 
   // ---- system menu, screenshots ----
   void systemMenu(ElementId formId, QPoint at);
+  void returnFromBox(Element& box);
   void takeShot(ElementId id);
   QImage windowImage(Element& e);
 
@@ -601,6 +603,10 @@ void QtDesktop::Impl::destroyTree(ElementId id) {
     if (it != formByHwnd.end() && it->second == id) formByHwnd.erase(it);
   }
   blocked.erase(id);
+  if (e->k == Kind::MessageBox && !e->answered && e->widget && e->widget->isVisible()) {
+    e->widget->hide();
+    returnFromBox(*e);
+  }
   if (e->widget) {
     QWidget* w = e->widget;
     if (e->k == Kind::TabSheet) {
@@ -1253,6 +1259,7 @@ void QtDesktop::Impl::showBox(Element& e) {
   spec.buttons = e.prop("Buttons").asString();
   spec.icon = e.prop("Icon").asString();
   spec.defaultButton = static_cast<int>(e.prop("DefaultButton").asInt(0));
+  e.returnTo = ownerWindow && ownerWindow->isVisible() ? ownerWindow : QApplication::activeWindow();
   auto* box = makeMessageBox(spec, ownerWindow, [this, id](int answer) { answerBox(id, answer); });
   box->setProperty(kElementProperty, QVariant::fromValue<qulonglong>(id));
   e.widget = box;
@@ -1271,11 +1278,23 @@ void QtDesktop::Impl::showBox(Element& e) {
   toFront(box);
 }
 
+// The window a box came over is active again once it goes, so that its focused control has the
+// keyboard (and shows its focus rectangle), as on Windows. No activation input: the user did
+// not bring it to the front.
+void QtDesktop::Impl::returnFromBox(Element& box) {
+  QWidget* back = box.returnTo;
+  box.returnTo = nullptr;
+  if (!back || !back->isVisible() || back == box.widget) return;
+  if (auto* f = dynamic_cast<FormWindow*>(back)) f->expectActivation = true;
+  toFront(back);
+}
+
 void QtDesktop::Impl::answerBox(ElementId id, int answer) {
   Element* e = find(id);
   if (!e || e->answered) return;
   e->answered = true;
   if (e->widget) e->widget->hide();
+  returnFromBox(*e);
   Input in;
   in.kind = InputKind::MessageBoxAnswer;
   in.index = answer;
@@ -1340,8 +1359,12 @@ void QtDesktop::Impl::systemMenu(ElementId formId, QPoint at) {
 
 QImage QtDesktop::Impl::windowImage(Element& e) {
   if (!e.widget) return {};
-  if (e.k == Kind::MessageBox) return renderFramed(e.widget, qs(e.prop("Caption").asString()), QPixmap(), 3,
-                                                   BorderIcons{true, false, false, false}, true);
+  if (e.k == Kind::MessageBox) {
+    const std::string buttons = e.prop("Buttons").asString();
+    BorderIcons icons{true, false, false, false};
+    icons.closeEnabled = boxCanCancel(buttons);
+    return renderFramed(e.widget, qs(e.prop("Caption").asString()), QPixmap(), 3, icons, true);
+  }
   int style = enumValue(e.prop("BorderStyle"), kBorderStyles, 2);
   QPixmap icon;
   if (BitmapPtr b = e.prop("Icon").asBitmap()) icon = QPixmap::fromImage(toQImage(*b));
