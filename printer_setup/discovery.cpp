@@ -1,5 +1,5 @@
 // Discovery protocol: encoding of the request, classification and filing of replies.
-#include "discovery.h"
+#include "printer_setup/discovery.h"
 
 #include <cstring>
 

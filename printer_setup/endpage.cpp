@@ -4,12 +4,12 @@
 #include "printer_setup/portmon.h"
 #include "printer_setup/wizcommon.h"
 #include "printer_setup/wizprompt.h"
+#include "win32/beyond_windows.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/sysinfo.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
-#include "win32/beyond_windows.h"
 
 namespace {
 

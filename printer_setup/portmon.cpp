@@ -7,13 +7,13 @@
 #include "printer_setup/wizcommon.h"
 #include "vcl/registry.h"
 #include "win32/advapi32.h"
+#include "win32/beyond_windows.h"
 #include "win32/files.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/sysinfo.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
-#include "win32/beyond_windows.h"
 
 DWORD dwDrvVersion = 0;
 

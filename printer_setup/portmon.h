@@ -9,9 +9,9 @@
 
 #include "printer_setup/wizprompt.h"
 #include "vcl/sysutils.h"
+#include "win32/beyond_windows.h"
 #include "win32/types.h"
 #include "win32/winspool.h"
-#include "win32/beyond_windows.h"
 
 constexpr const char* MONITOR_NAME = "Printer Sharing Port Monitor";
 // Taken from the root of HKEY_LOCAL_MACHINE (the leading backslash).

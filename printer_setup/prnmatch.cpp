@@ -7,9 +7,9 @@
 #include "printer_setup/portmon.h"
 #include "printer_setup/prnwiz.h"
 #include "printer_setup/wizcommon.h"
+#include "win32/beyond_windows.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
-#include "win32/beyond_windows.h"
 
 namespace {
 

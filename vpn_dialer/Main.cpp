@@ -5,9 +5,9 @@
 
 #include "vcl/registry.h"
 #include "vpn_dialer/aboutdlg.h"
+#include "win32/beyond_windows.h"
 #include "win32/modules.h"
 #include "win32/sysinfo.h"
-#include "win32/beyond_windows.h"
 
 using namespace vcl;
 

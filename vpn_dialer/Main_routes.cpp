@@ -8,13 +8,13 @@
 
 #include "vpn_dialer/Main.h"
 #include "vpn_dialer/routestep.h"
+#include "win32/beyond_windows.h"
 #include "win32/buffers.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/process.h"
 #include "win32/sysinfo.h"
 #include "win32/winsock.h"
-#include "win32/beyond_windows.h"
 
 using namespace vcl;
 

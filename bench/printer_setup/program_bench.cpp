@@ -19,10 +19,10 @@
 #include "ui_thread.h"
 #include "vcl/forms.h"
 #include "win32/kernel32.h"
-#include "win32/user32.h"
-#include "zavi_peer.h"
-#include "win32/user32_host.h"
 #include "win32/kernel32_host.h"
+#include "win32/user32.h"
+#include "win32/user32_host.h"
+#include "zavi_peer.h"
 
 namespace {
 

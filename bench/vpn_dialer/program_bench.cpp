@@ -28,11 +28,11 @@
 #include "vpn_dialer/Wizard.h"
 #include "vpn_dialer/aboutdlg.h"
 #include "win32/kernel32.h"
+#include "win32/kernel32_host.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 #include "win32/user32.h"
 #include "win32/user32_host.h"
-#include "win32/kernel32_host.h"
-#include "win32/modules_host.h"
 
 namespace {
 

@@ -557,8 +557,6 @@ void TCustomForm::KeyInput(const desktop::Input& e, TWinControl* target) {
   if (e.shift) shift << ssShift;
   if (e.ctrl) shift << ssCtrl;
   if (e.alt) shift << ssAlt;
-  TWinControl* focus = c ? c : this;
-
   if (e.kind == K::KeyDown) {
     WORD key = static_cast<WORD>(e.key);
     // Dialog keys first: Tab moves the focus, Enter goes to the focused or default button,
@@ -624,7 +622,6 @@ void TCustomForm::KeyInput(const desktop::Input& e, TWinControl* target) {
       }
     }
   }
-  (void)focus;
 }
 
 bool TCustomForm::ReadProperty(const dfm::Property& p, FormLoader& ld) {

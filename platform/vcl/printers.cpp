@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "win32/beyond_windows.h"
 #include "win32/kernel32.h"
 #include "win32/sysinfo.h"
 #include "win32/winspool.h"
-#include "win32/beyond_windows.h"
 
 namespace vcl {
 

@@ -4,9 +4,10 @@
 // display, and `Form->Width += 50` reads, adds and writes back, as the library's properties do.
 //
 //   class TThing : public TComponent {
+//     VCL_SELF(TThing);
 //     int GetSize() const;  void SetSize(int v);
 //    public:
-//     VCL_PROPERTY(Size, int, GetSize, SetSize);   // in the class body, after the accessors
+//     VCL_PROPERTY(Size, GetSize, SetSize);   // in the class body, after the accessors
 //   };
 //
 // Properties cannot be copied or rebound; assigning one property to another copies the value.
@@ -151,8 +152,8 @@ class ReadOnlyProperty final : public PropertyValue<typename detail::GetterTrait
   const Owner* o_;
 };
 
-// Declares property `Name` of type `Type` read through `Getter` and written through `Setter`
-// (member functions of the enclosing class, declared before it).
+// Declares property `Name` read through `Getter` and written through `Setter` (member functions
+// of the enclosing class, declared before it); its type is the getter's.
 #define VCL_PROPERTY(Name, Getter, Setter) \
   ::vcl::Property<&VclSelf::Getter, &VclSelf::Setter> Name { this }
 

@@ -12,10 +12,10 @@
 
 #include "host/files.h"
 #include "host/hive.h"
-#include "win32/buffers.h"
-#include "win32/faults.h"
 #include "win32/advapi32_host.h"
 #include "win32/beyond_windows.h"
+#include "win32/buffers.h"
+#include "win32/faults.h"
 
 namespace {
 

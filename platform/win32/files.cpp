@@ -12,10 +12,10 @@
 #include "host/drive.h"
 #include "host/files.h"
 #include "win32/faults.h"
+#include "win32/files_host.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/modules_host.h"
-#include "win32/files_host.h"
 
 namespace fs = std::filesystem;
 

@@ -15,8 +15,8 @@
 
 #include "host/clock.h"
 #include "win32/faults.h"
-#include "win32/winmm.h"
 #include "win32/kernel32_host.h"
+#include "win32/winmm.h"
 
 namespace {
 
@@ -354,38 +354,33 @@ int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
       out += '%';
       continue;
     }
-    std::string spec = "%";
-    while (*p == '-' || *p == '0' || *p == '#') spec += *p++;
-    while (std::isdigit(static_cast<unsigned char>(*p))) spec += *p++;
+    std::string conversion = "%";
+    while (*p == '-' || *p == '0' || *p == '#') conversion += *p++;
+    while (std::isdigit(static_cast<unsigned char>(*p))) conversion += *p++;
     if (*p == '.') {
-      spec += *p++;
-      while (std::isdigit(static_cast<unsigned char>(*p))) spec += *p++;
+      conversion += *p++;
+      while (std::isdigit(static_cast<unsigned char>(*p))) conversion += *p++;
     }
-    bool wide = false;
-    if (*p == 'l' || *p == 'h') {
-      wide = *p == 'l';  // Windows' long is 32-bit: read an int either way
-      ++p;
-    }
-    (void)wide;
+    if (*p == 'l' || *p == 'h') ++p;  // Windows' long is 32-bit: read an int either way
     char tmp[kMax + 64];
     switch (*p) {
       case 'd':
       case 'i':
-        std::snprintf(tmp, sizeof tmp, (spec + "d").c_str(), va_arg(args, int));
+        std::snprintf(tmp, sizeof tmp, (conversion + "d").c_str(), va_arg(args, int));
         break;
       case 'u':
-        std::snprintf(tmp, sizeof tmp, (spec + "u").c_str(), va_arg(args, unsigned));
+        std::snprintf(tmp, sizeof tmp, (conversion + "u").c_str(), va_arg(args, unsigned));
         break;
       case 'x':
       case 'X':
-        std::snprintf(tmp, sizeof tmp, (spec + *p).c_str(), va_arg(args, unsigned));
+        std::snprintf(tmp, sizeof tmp, (conversion + *p).c_str(), va_arg(args, unsigned));
         break;
       case 'c':
-        std::snprintf(tmp, sizeof tmp, (spec + "c").c_str(), va_arg(args, int));
+        std::snprintf(tmp, sizeof tmp, (conversion + "c").c_str(), va_arg(args, int));
         break;
       case 's': {
         const char* s = va_arg(args, const char*);
-        std::snprintf(tmp, sizeof tmp, (spec + "s").c_str(), s ? s : "(null)");
+        std::snprintf(tmp, sizeof tmp, (conversion + "s").c_str(), s ? s : "(null)");
         break;
       }
       case 'p':

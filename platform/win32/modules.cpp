@@ -17,10 +17,10 @@
 #include "host/files.h"
 #include "win32/faults.h"
 #include "win32/files.h"
+#include "win32/files_host.h"
 #include "win32/kernel32.h"
 #include "win32/module_file.h"
 #include "win32/modules_host.h"
-#include "win32/files_host.h"
 
 namespace win32 {
 void registerIphlpapiModule();  // iphlpapi.cpp

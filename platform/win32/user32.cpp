@@ -11,8 +11,8 @@
 #include "win32/buffers.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
-#include "win32/user32_internal.h"
 #include "win32/user32_host.h"
+#include "win32/user32_internal.h"
 
 namespace win32::user {
 

@@ -6,10 +6,10 @@
 #include "host/drive.h"
 #include "win32/faults.h"
 #include "win32/files.h"
+#include "win32/files_host.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/modules_host.h"
-#include "win32/files_host.h"
 
 namespace {
 

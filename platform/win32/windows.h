@@ -1,10 +1,10 @@
 // Everything of the Windows API subset in one include, as programs include <windows.h>.
 #pragma once
 
-#include "win32/types.h"
 #include "win32/faults.h"
-#include "win32/kernel32.h"
 #include "win32/gdi32.h"
+#include "win32/kernel32.h"
+#include "win32/types.h"
 #include "win32/user32.h"
 #include "win32/winmm.h"
 

@@ -13,8 +13,8 @@
 #include "win32/buffers.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
-#include "win32/modules.h"
 #include "win32/kernel32_host.h"
+#include "win32/modules.h"
 #include "win32/modules_host.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include "host/files.h"
 #include "host/hive.h"
 #include "host_fixture.h"
+#include "win32/beyond_windows.h"
 #include "win32/kernel32.h"
 #include "win32/process.h"
 #include "win32/rasapi32.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
-#include "win32/beyond_windows.h"
 
 namespace {
 

@@ -56,27 +56,27 @@ void index(const Node& n, const std::string& parent, std::map<std::string, std::
 }
 
 // What a control must be. A property expected as "" must not be set at all.
-struct ControlSpec {
+struct ExpectedControl {
   const char* name;
   const char* className;
   const char* parent;  // "" for the form itself
   std::vector<std::pair<const char*, const char*>> props;
 };
 
-struct FormSpec {
+struct ExpectedForm {
   const char* file;
   const char* formName;
   const char* className;
   std::vector<std::pair<const char*, const char*>> props;
-  std::vector<ControlSpec> controls;
+  std::vector<ExpectedControl> controls;
   // Captions of the form's labels (outside any panel) and of one panel's labels, top to bottom.
   std::vector<std::string> labels;
   const char* panel;
   std::vector<std::string> panelLabels;
 };
 
-const std::vector<FormSpec>& forms() {
-  static const std::vector<FormSpec> specs = {
+const std::vector<ExpectedForm>& forms() {
+  static const std::vector<ExpectedForm> expected = {
       {"mainfrm.dfm",
        "MainForm",
        "TMainForm",
@@ -139,10 +139,10 @@ const std::vector<FormSpec>& forms() {
        {"If you can see this meesage , this ", "means no Server found during", "this search. Please click \"More\"",
         "to search again after checking", "all the settings."}},
   };
-  return specs;
+  return expected;
 }
 
-void PrintTo(const FormSpec& spec, std::ostream* os) { *os << spec.formName; }
+void PrintTo(const ExpectedForm& expected, std::ostream* os) { *os << expected.formName; }
 
 std::vector<std::string> labelsTopDown(const Node& container) {
   std::vector<const Node*> labels;
@@ -163,18 +163,18 @@ bool besideOnTheRight(const Node& a, const Node& b) {
   return bTop < aBottom && aTop < bBottom && num(b, "Left") >= num(a, "Left") + num(a, "Width");
 }
 
-class PageResource : public ::testing::TestWithParam<FormSpec> {};
+class PageResource : public ::testing::TestWithParam<ExpectedForm> {};
 
 TEST_P(PageResource, ControlsCaptionsStatesAndBindings) {
-  const FormSpec& spec = GetParam();
-  const Node form = load(spec.file);
-  EXPECT_EQ(form.name, spec.formName);
-  EXPECT_EQ(form.className, spec.className);
-  for (const auto& [name, value] : spec.props) EXPECT_EQ(prop(form, name).value_or("(unset)"), value) << name;
+  const ExpectedForm& expected = GetParam();
+  const Node form = load(expected.file);
+  EXPECT_EQ(form.name, expected.formName);
+  EXPECT_EQ(form.className, expected.className);
+  for (const auto& [name, value] : expected.props) EXPECT_EQ(prop(form, name).value_or("(unset)"), value) << name;
 
   std::map<std::string, std::pair<const Node*, std::string>> all;
   index(form, "", all);
-  for (const ControlSpec& c : spec.controls) {
+  for (const ExpectedControl& c : expected.controls) {
     auto it = all.find(c.name);
     ASSERT_NE(it, all.end()) << c.name << " is missing";
     const Node& n = *it->second.first;
@@ -188,9 +188,9 @@ TEST_P(PageResource, ControlsCaptionsStatesAndBindings) {
     }
   }
 
-  EXPECT_EQ(labelsTopDown(form), spec.labels) << "the page's text lines, one label a line";
-  ASSERT_NE(all.find(spec.panel), all.end());
-  EXPECT_EQ(labelsTopDown(*all[spec.panel].first), spec.panelLabels) << spec.panel;
+  EXPECT_EQ(labelsTopDown(form), expected.labels) << "the page's text lines, one label a line";
+  ASSERT_NE(all.find(expected.panel), all.end());
+  EXPECT_EQ(labelsTopDown(*all[expected.panel].first), expected.panelLabels) << expected.panel;
 
   // The bottom row: "< Back", "Next >", "Cancel" from left to right on one line.
   const Node& back = *all["BtnBack"].first;
@@ -202,7 +202,7 @@ TEST_P(PageResource, ControlsCaptionsStatesAndBindings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageResource, ::testing::ValuesIn(forms()),
-                         [](const ::testing::TestParamInfo<FormSpec>& i) { return std::string(i.param.formName); });
+                         [](const ::testing::TestParamInfo<ExpectedForm>& i) { return std::string(i.param.formName); });
 
 TEST(PageResource, ButtonsBesideTheTextTheyBelongTo) {
   const Node main = load("mainfrm.dfm");

@@ -5,10 +5,10 @@
 #include "logic_fixture.h"
 #include "printer_setup/endpage.h"
 #include "vcl/classes.h"
+#include "win32/beyond_windows.h"
 #include "win32/faults.h"
 #include "win32/modules.h"
 #include "win32/modules_host.h"
-#include "win32/beyond_windows.h"
 
 namespace pravon_logic {
 namespace {

@@ -14,11 +14,11 @@
 #include "ui_thread.h"
 #include "vcl/printdialogs.h"
 #include "vcl/printers.h"
+#include "win32/beyond_windows.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
-#include "win32/beyond_windows.h"
 
 namespace reporttest {
 namespace {

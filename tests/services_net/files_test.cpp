@@ -10,8 +10,8 @@
 #include "win32/files.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
-#include "win32/version.h"
 #include "win32/modules_host.h"
+#include "win32/version.h"
 
 namespace fs = std::filesystem;
 using host::drive::PathError;

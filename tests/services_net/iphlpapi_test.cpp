@@ -10,9 +10,9 @@
 #include "host/files.h"
 #include "host/net.h"
 #include "net_fixture.h"
+#include "win32/beyond_windows.h"
 #include "win32/iphlpapi.h"
 #include "win32/modules.h"
-#include "win32/beyond_windows.h"
 
 class IpHelperTest : public NetRootTest {
  protected:

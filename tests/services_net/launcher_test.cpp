@@ -6,13 +6,13 @@
 #include "host/launcher.h"
 #include "host/net.h"
 #include "net_fixture.h"
+#include "win32/beyond_windows.h"
 #include "win32/htmlhelp.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/process.h"
 #include "win32/shell32.h"
 #include "win32/user32.h"
-#include "win32/beyond_windows.h"
 
 namespace {
 bool hasRoute(std::uint32_t dest, std::uint32_t mask, std::uint32_t hop, std::uint32_t metric) {

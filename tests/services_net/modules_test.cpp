@@ -1,10 +1,10 @@
 // The module loader: the module file format, reference counts, names and ordinals, built-ins.
 #include "net_fixture.h"
+#include "win32/beyond_windows.h"
 #include "win32/htmlhelp.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/modules_host.h"
-#include "win32/beyond_windows.h"
 
 using VersionFn = DWORD (*)();
 

@@ -12,8 +12,8 @@
 #include "net_fixture.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
-#include "win32/version.h"
 #include "win32/modules_host.h"
+#include "win32/version.h"
 
 static_assert(offsetof(VS_FIXEDFILEINFO, dwFileVersionMS) == 8 && offsetof(VS_FIXEDFILEINFO, dwFileVersionLS) == 12 &&
                   offsetof(VS_FIXEDFILEINFO, dwFileType) == 36,

@@ -11,10 +11,10 @@
 #include "host/files.h"
 #include "host/hive.h"
 #include "spooler/root_fixture.h"
+#include "win32/beyond_windows.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/winspool.h"
-#include "win32/beyond_windows.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "headless_driver.h"
 #include "fresh_root.h"
+#include "headless_driver.h"
 #include "host/root.h"
 
 namespace simhost::testing {

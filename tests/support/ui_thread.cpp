@@ -5,9 +5,9 @@
 
 #include "host/clock.h"
 #include "win32/kernel32.h"
+#include "win32/kernel32_host.h"
 #include "win32/user32.h"
 #include "win32/user32_host.h"
-#include "win32/kernel32_host.h"
 
 namespace simhost::testing {
 

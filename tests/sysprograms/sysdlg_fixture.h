@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app_test.h"
+#include "sysprograms/sysprograms.h"
 #include "ui_thread.h"
 #include "vcl/form_loader.h"
 #include "vcl/forms.h"
-#include "sysprograms/sysprograms.h"
 #include "win32/kernel32.h"
 #include "win32/process.h"
 #include "win32/rasapi32.h"

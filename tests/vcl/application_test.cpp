@@ -27,10 +27,10 @@ TEST_F(VclTest, CreateFormRunsOnCreateDuringCreationInOrderAndTheFirstIsTheMainF
     log.push_back(std::string(name) + (sender == ref ? " ref set" : " ref unset") + " main " +
                   (main ? main->Name.get().str() : "none"));
   };
-  specs()[0] = {formText("First", "  OnCreate = FormCreate\n"), [&](TCustomForm* f) {
+  slotForms()[0] = {formText("First", "  OnCreate = FormCreate\n"), [&](TCustomForm* f) {
                   f->RegisterHandlerFn<TNotifyEvent>("FormCreate", [&](TObject* s) { created("First", s, first); });
                 }};
-  specs()[1] = {formText("Second", "  OnCreate = FormCreate\n"), [&](TCustomForm* f) {
+  slotForms()[1] = {formText("Second", "  OnCreate = FormCreate\n"), [&](TCustomForm* f) {
                   f->RegisterHandlerFn<TNotifyEvent>("FormCreate", [&](TObject* s) { created("Second", s, second); });
                 }};
   Application->Initialize();
@@ -79,7 +79,7 @@ struct CloseCase {
 
 TEST_F(VclTest, CloseOfAModelessFormDoesWhatOnCloseAsksAndOnlyTheMainFormEndsTheApplication) {
   TSlotForm<0>* mainF = nullptr;
-  specs()[0] = {formText("MainF"), nullptr};
+  slotForms()[0] = {formText("MainF"), nullptr};
   Application->CreateForm(mainF);
   const CloseCase cases[] = {
       {caHide, false, true, wsNormal},
@@ -125,7 +125,7 @@ TEST_F(VclTest, CloseOfAModelessFormDoesWhatOnCloseAsksAndOnlyTheMainFormEndsThe
 class RunningApp : public VclTest {
  protected:
   void start(const std::string& title) {
-    specs()[0] = {formText("MainF", "  object BtnGo: TButton\n    OnClick = GoClick\n  end\n"), [this](TCustomForm* f) {
+    slotForms()[0] = {formText("MainF", "  object BtnGo: TButton\n    OnClick = GoClick\n  end\n"), [this](TCustomForm* f) {
                     f->RegisterHandlerFn<TNotifyEvent>("GoClick", [this](TObject*) { action(); });
                   }};
     app.start([this, title] {
@@ -187,7 +187,7 @@ TEST_F(RunningApp, AnExceptionInAHandlerShowsTheStandardBoxAndTheLoopGoesOn) {
 // A main form that cannot be shown: the exception box, then the program ends instead of running
 // on with no window.
 TEST_F(VclTest, AMainFormThatCannotBeShownEndsTheProgramAfterTheBox) {
-  specs()[0] = {formText("MainF", ""), nullptr};
+  slotForms()[0] = {formText("MainF", ""), nullptr};
   bool thrown = false;
   win32::faults::onCall("ShowWindow", [&thrown] {
     if (!thrown) {

@@ -203,7 +203,7 @@ TEST_F(VclUiTest, CancelAtTheDeepestOfThreeModalLevelsEndsEveryLevelAsCancelled)
   TCustomForm* next[4];
   const char* names[] = {"MainF", "P1", "P2", "P3"};
   for (int i = 0; i < 4; ++i) {
-    specs()[i] = {page(names[i]), [&, i](TCustomForm* f) {
+    slotForms()[i] = {page(names[i]), [&, i](TCustomForm* f) {
                     f->RegisterHandlerFn<TCloseEvent>("FormClose", [&, i](TObject*, TCloseAction&) {
                       log.add(std::string(names[i]) + " OnClose");
                     });
@@ -252,14 +252,14 @@ TEST_F(VclUiTest, CloseOfAModalPageRunsItsOnCloseAndCaNoneKeepsItOpen) {
   TSlotForm<0>* mainF = nullptr;
   TSlotForm<1>* p1 = nullptr;
   std::atomic<bool> refuse{true};
-  specs()[0] = {page("MainF"), [&](TCustomForm* f) {
+  slotForms()[0] = {page("MainF"), [&](TCustomForm* f) {
                   f->RegisterHandlerFn<TCloseEvent>("FormClose", [](TObject*, TCloseAction&) {});
                   f->RegisterHandlerFn<TNotifyEvent>("OpenClick", [&](TObject*) {
                     log.add("result " + std::to_string(p1->ShowModal()));
                   });
                   f->RegisterHandlerFn<TNotifyEvent>("CancelClick", [&](TObject*) { mainF->Close(); });
                 }};
-  specs()[1] = {page("P1"), [&](TCustomForm* f) {
+  slotForms()[1] = {page("P1"), [&](TCustomForm* f) {
                   f->RegisterHandlerFn<TCloseEvent>("FormClose", [&](TObject*, TCloseAction& a) {
                     log.add("P1 OnClose");
                     if (refuse) a = caNone;
@@ -310,13 +310,13 @@ end
     std::snprintf(buf, sizeof buf, dfm, n, n, n);
     return std::string(buf);
   };
-  specs()[0] = {text("MainF"), [&](TCustomForm* f) {
+  slotForms()[0] = {text("MainF"), [&](TCustomForm* f) {
                   f->RegisterHandlerFn<TNotifyEvent>("FormActivate", [&](TObject*) { ++mainAct; });
                   f->RegisterHandlerFn<TNotifyEvent>("FormDeactivate", [](TObject*) {});
                   f->RegisterHandlerFn<TNotifyEvent>("OpenClick", [&](TObject*) { p1->ShowModal(); });
                   f->RegisterHandlerFn<TNotifyEvent>("CancelClick", [&](TObject*) { mainF->Close(); });
                 }};
-  specs()[1] = {text("P1"), [&](TCustomForm* f) {
+  slotForms()[1] = {text("P1"), [&](TCustomForm* f) {
                   f->RegisterHandlerFn<TNotifyEvent>("FormActivate", [&](TObject*) { ++pageAct; });
                   f->RegisterHandlerFn<TNotifyEvent>("FormDeactivate", [&](TObject*) { ++pageDeact; });
                   f->RegisterHandlerFn<TNotifyEvent>("OpenClick", [](TObject*) {});
@@ -348,7 +348,7 @@ TEST_F(VclUiTest, TimersFireInsideModalLoopsAndMessageBoxes) {
   std::atomic<int> ticks{0};
   TSlotForm<0>* mainF = nullptr;
   TSlotForm<1>* p1 = nullptr;
-  specs()[0] = {R"(object MainF: TMainF
+  slotForms()[0] = {R"(object MainF: TMainF
   Caption = 'Main'
   object BtnOpen: TButton
     OnClick = OpenClick
@@ -363,7 +363,7 @@ end
                   f->RegisterHandlerFn<TNotifyEvent>("Tick", [&](TObject*) { ++ticks; });
                   f->RegisterHandlerFn<TNotifyEvent>("OpenClick", [&](TObject*) { p1->ShowModal(); });
                 }};
-  specs()[1] = {R"(object P1: TP1
+  slotForms()[1] = {R"(object P1: TP1
   Caption = 'Page'
   object BtnMsg: TButton
     OnClick = MsgClick

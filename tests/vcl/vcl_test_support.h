@@ -23,22 +23,22 @@ namespace vcltest {
 using namespace vcl;
 
 // What a test form is made of: its resource text and the handlers its class registers.
-struct FormSpec {
+struct TestFormContent {
   std::string dfm;
   std::function<void(TCustomForm*)> handlers;
 };
 
-// Specs by slot, so that Application->CreateForm(ref) can make forms of a fixed class.
-inline std::map<int, FormSpec>& specs() {
-  static std::map<int, FormSpec> s;
+// Test forms by slot, so that Application->CreateForm(ref) can make forms of a fixed class.
+inline std::map<int, TestFormContent>& slotForms() {
+  static std::map<int, TestFormContent> s;
   return s;
 }
 
 class TTestForm : public TForm {
  public:
-  TTestForm(TComponent* owner, const FormSpec& spec) : TForm(owner) {
-    if (spec.handlers) spec.handlers(this);
-    LoadFormText(this, spec.dfm, "test" + std::to_string(counter()++) + ".dfm");
+  TTestForm(TComponent* owner, const TestFormContent& content) : TForm(owner) {
+    if (content.handlers) content.handlers(this);
+    LoadFormText(this, content.dfm, "test" + std::to_string(counter()++) + ".dfm");
   }
   static int& counter() {
     static int n = 0;
@@ -49,7 +49,7 @@ class TTestForm : public TForm {
 template <int Slot>
 class TSlotForm : public TTestForm {
  public:
-  explicit TSlotForm(TComponent* owner) : TTestForm(owner, specs().at(Slot)) {}
+  explicit TSlotForm(TComponent* owner) : TTestForm(owner, slotForms().at(Slot)) {}
 };
 
 // Posts one input record to the element's window and handles what is queued.
@@ -78,7 +78,7 @@ class VclTest : public simhost::testing::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    specs().clear();
+    slotForms().clear();
   }
 };
 

@@ -10,9 +10,9 @@
 #include "host/launcher.h"
 #include "host/root.h"
 #include "vpn_dialer/Main.h"
+#include "win32/beyond_windows.h"
 #include "win32/faults.h"
 #include "win32/user32.h"
-#include "win32/beyond_windows.h"
 
 namespace tunvia_test {
 namespace {

@@ -14,9 +14,9 @@
 #include "host/ras_store.h"
 #include "tunvia_fixture.h"
 #include "win32/advapi32.h"
+#include "win32/beyond_windows.h"
 #include "win32/buffers.h"
 #include "win32/rasapi32.h"
-#include "win32/beyond_windows.h"
 
 namespace tunvia_test {
 

@@ -13,10 +13,10 @@
 #include "win32/faults.h"
 #include "win32/htmlhelp.h"
 #include "win32/modules.h"
+#include "win32/modules_host.h"
 #include "win32/shell32.h"
 #include "win32/user32.h"
 #include "win32/user32_host.h"
-#include "win32/modules_host.h"
 
 namespace tunvia_test {
 namespace {

@@ -5,13 +5,13 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/desktop.h"
 #include "host/clock.h"
 #include "host/root.h"
 #include "sim_host_test.h"
 #include "ui_thread.h"
 #include "win32/gdi32.h"
 #include "win32/kernel32.h"
-#include "desktop/desktop.h"
 #include "win32/user32.h"
 #include "win32/user32_host.h"
 

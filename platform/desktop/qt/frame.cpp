@@ -233,14 +233,14 @@ bool boxCanCancel(const std::string& buttons) {
   return texts.contains("Cancel") || texts.size() == 1;
 }
 
-QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(int)> answer) {
-  QStringList texts = buttonTexts(spec.buttons);
-  int escapeId = !boxCanCancel(spec.buttons) ? 0 : texts.contains("Cancel") ? IDCANCEL : IDOK;
+QWidget* makeMessageBox(const BoxContent& content, QWidget* owner, std::function<void(int)> answer) {
+  QStringList texts = buttonTexts(content.buttons);
+  int escapeId = !boxCanCancel(content.buttons) ? 0 : texts.contains("Cancel") ? IDCANCEL : IDOK;
   // Every box has its close box, as on Windows; without a way to cancel it does nothing.
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowSystemMenuHint;
   auto* box = new BoxWindow(flags, std::move(answer), escapeId);
-  box->setWindowTitle(spec.caption);
+  box->setWindowTitle(content.caption);
   box->setAutoFillBackground(true);
   QFont font = QApplication::font();
   box->setFont(font);
@@ -248,9 +248,9 @@ QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(
 
   int left = 11, top = 11;
   int iconSide = 0;
-  if (!spec.icon.empty()) {
+  if (!content.icon.empty()) {
     auto* icon = new QLabel(box);
-    QPixmap pm = box->style()->standardIcon(boxIcon(spec.icon)).pixmap(32, 32);
+    QPixmap pm = box->style()->standardIcon(boxIcon(content.icon)).pixmap(32, 32);
     icon->setPixmap(pm);
     icon->setGeometry(left, top, 32, 32);
     iconSide = 32;
@@ -258,8 +258,8 @@ QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(
   }
   QScreen* scr = QGuiApplication::primaryScreen();
   int maxText = std::max(200, (scr ? scr->availableGeometry().width() : 800) * 5 / 8 - left);
-  QRect tr = fm.boundingRect(QRect(0, 0, maxText, 10000), Qt::TextWordWrap | Qt::TextExpandTabs, spec.text);
-  auto* text = new QLabel(spec.text, box);
+  QRect tr = fm.boundingRect(QRect(0, 0, maxText, 10000), Qt::TextWordWrap | Qt::TextExpandTabs, content.text);
+  auto* text = new QLabel(content.text, box);
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   int textTop = top + (iconSide > tr.height() ? (iconSide - tr.height()) / 2 : 0);
@@ -267,7 +267,7 @@ QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(
 
   const int bw = 75, bh = 23, gap = 6;
   int rowWidth = static_cast<int>(texts.size()) * bw + (static_cast<int>(texts.size()) - 1) * gap;
-  int width = std::max({left + tr.width() + 14, rowWidth + 24, fm.horizontalAdvance(spec.caption) + 60, 120});
+  int width = std::max({left + tr.width() + 14, rowWidth + 24, fm.horizontalAdvance(content.caption) + 60, 120});
   int buttonsTop = std::max(top + iconSide, textTop + tr.height()) + 14;
   int x = (width - rowWidth) / 2;
   QPushButton* focus = nullptr;
@@ -278,7 +278,7 @@ QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(
     b->setGeometry(x, buttonsTop, bw, bh);
     int id = buttonId(t);
     box->addButton(b, id);
-    if (id == spec.defaultButton || (!focus && !spec.defaultButton)) focus = b;
+    if (id == content.defaultButton || (!focus && !content.defaultButton)) focus = b;
     x += bw + gap;
   }
   int height = buttonsTop + bh + 11;

@@ -41,7 +41,7 @@ FrameMetrics frameMetrics(int borderStyle);
 QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon, int borderStyle,
                     BorderIcons icons, bool active);
 
-struct BoxSpec {
+struct BoxContent {
   QString caption, text;
   std::string buttons;  // "OK", "OKCancel", "YesNo", "YesNoCancel", "AbortRetryIgnore", "RetryCancel"
   std::string icon;     // "", "Error", "Question", "Warning", "Information"
@@ -51,7 +51,7 @@ struct BoxSpec {
 // `answer` runs once with IDOK, IDCANCEL, IDYES ... when a button, Esc or the close box ends it.
 // A box without a way to cancel (Yes/No, Abort/Retry/Ignore) has its close box greyed: it does
 // nothing.
-QWidget* makeMessageBox(const BoxSpec& spec, QWidget* owner, std::function<void(int)> answer);
+QWidget* makeMessageBox(const BoxContent& content, QWidget* owner, std::function<void(int)> answer);
 // Whether a box of these buttons can be cancelled (Esc, the close box): it has "Cancel" or is a
 // lone "OK".
 bool boxCanCancel(const std::string& buttons);

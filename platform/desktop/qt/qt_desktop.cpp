@@ -1253,14 +1253,14 @@ void QtDesktop::Impl::showBox(Element& e) {
     if (it != formByHwnd.end())
       if (Element* f = find(it->second)) ownerWindow = f->widget;
   }
-  BoxSpec spec;
-  spec.caption = qs(e.prop("Caption").asString());
-  spec.text = qs(e.prop("Text").asString());
-  spec.buttons = e.prop("Buttons").asString();
-  spec.icon = e.prop("Icon").asString();
-  spec.defaultButton = static_cast<int>(e.prop("DefaultButton").asInt(0));
+  BoxContent content;
+  content.caption = qs(e.prop("Caption").asString());
+  content.text = qs(e.prop("Text").asString());
+  content.buttons = e.prop("Buttons").asString();
+  content.icon = e.prop("Icon").asString();
+  content.defaultButton = static_cast<int>(e.prop("DefaultButton").asInt(0));
   e.returnTo = ownerWindow && ownerWindow->isVisible() ? ownerWindow : QApplication::activeWindow();
-  auto* box = makeMessageBox(spec, ownerWindow, [this, id](int answer) { answerBox(id, answer); });
+  auto* box = makeMessageBox(content, ownerWindow, [this, id](int answer) { answerBox(id, answer); });
   box->setProperty(kElementProperty, QVariant::fromValue<qulonglong>(id));
   e.widget = box;
   if (!shotDir.empty()) {
