@@ -70,14 +70,25 @@ bool ConnectionListed(const AnsiString& name) {
   return false;
 }
 
+// Views of the hidden table's rows (valid until the table changes).
+void ReadRows(TListView* table, std::vector<ConnectionRow>& rows) {
+  static const AnsiString kNone;
+  rows.clear();
+  TListItems* items = table->Items;
+  rows.reserve(static_cast<std::size_t>(items->Count()));
+  for (int i = 0; i < items->Count(); ++i) {
+    TListItem* it = items->Item(i);
+    TStrings* sub = it->SubItems;
+    const int n = sub->Count;
+    rows.push_back({it->GetCaption().str(), (n > 0 ? sub->Get(0) : kNone).str(), (n > 1 ? sub->Get(1) : kNone).str(),
+                    (n > 2 ? sub->Get(2) : kNone).str()});
+  }
+}
+
 // Sub-item `index` of a row, written only when it changes.
 void SetSubItem(TListItem* row, int index, const AnsiString& text) {
   while (row->SubItems->Count <= index) row->SubItems->Add(AnsiString());
   if (row->SubItems->Get(index) != text) row->SubItems->Put(index, text);
-}
-
-AnsiString SubItem(TListItem* row, int index) {
-  return index < row->SubItems->Count ? row->SubItems->Get(index) : AnsiString();
 }
 
 void SetButtonCaption(TButton* button, const char* text) {
@@ -359,11 +370,7 @@ void TFormMain::OnConnectionStatus(TForm* Form, const AnsiString& EntryName, DWO
   auto* f = static_cast<TFormMain*>(Form);
   TListItems* conns = f->lviewConnections->Items;
   std::vector<ConnectionRow> rows;
-  rows.reserve(static_cast<std::size_t>(conns->Count()));
-  for (int i = 0; i < conns->Count(); ++i) {
-    TListItem* it = conns->Item(i);
-    rows.push_back({AnsiString(it->Caption).str(), SubItem(it, 0).str(), SubItem(it, 1).str(), SubItem(it, 2).str()});
-  }
+  ReadRows(f->lviewConnections, rows);
   const AnsiString stateText = TRasObj::GetStateText(static_cast<int>(State));
   const ReportPlan plan = PlanReport(rows, EntryName.str(), State, stateText.str());
   switch (plan.Change) {
@@ -373,12 +380,10 @@ void TFormMain::OnConnectionStatus(TForm* Form, const AnsiString& EntryName, DWO
       it->SubItems->Add(stateText);
       it->SubItems->Add(DeviceName);
       it->SubItems->Add(DeviceType);
-      rows.push_back({EntryName.str(), stateText.str(), DeviceName.str(), DeviceType.str()});
       break;
     }
     case ReportChange::Delete:
       conns->Delete(plan.Row);
-      rows.erase(rows.begin() + plan.Row);
       break;
     case ReportChange::RewriteName:
     case ReportChange::Rewrite: {
@@ -387,18 +392,18 @@ void TFormMain::OnConnectionStatus(TForm* Form, const AnsiString& EntryName, DWO
       SetSubItem(it, 0, stateText);
       SetSubItem(it, 1, DeviceName);
       SetSubItem(it, 2, DeviceType);
-      rows[static_cast<std::size_t>(plan.Row)] = {EntryName.str(), stateText.str(), DeviceName.str(), DeviceType.str()};
       break;
     }
     case ReportChange::None:
       break;
   }
+  if (plan.Change != ReportChange::None) ReadRows(f->lviewConnections, rows);
 
   const ConnectionSummary summary = SummarizeConnections(rows);
   DialUpConnected = summary.DialUpConnected;
   VpnConnected = summary.VpnConnected;
   if (summary.LastVpnRow >= 0) {
-    ConnectedVpnName = rows[static_cast<std::size_t>(summary.LastVpnRow)].Name;
+    ConnectedVpnName = AnsiString(std::string(rows[static_cast<std::size_t>(summary.LastVpnRow)].Name));
     f->StatusBar1->SimpleText = kVpnText + ConnectedVpnName;
   }
 

@@ -4,13 +4,13 @@
 #include "win32/rasapi32.h"
 
 ReportPlan PlanReport(const std::vector<ConnectionRow>& rows, const std::string& name, std::uint32_t state,
-                      const std::string& stateText) {
+                      std::string_view stateText) {
   int exact = -1, folded = -1;
   for (int i = 0; i < static_cast<int>(rows.size()) && exact < 0; ++i) {
-    const std::string& caption = rows[static_cast<std::size_t>(i)].Name;
+    const std::string_view caption = rows[static_cast<std::size_t>(i)].Name;
     if (caption == name) {
       exact = i;
-    } else if (folded < 0 && lstrcmpiA(caption.c_str(), name.c_str()) == 0) {
+    } else if (folded < 0 && caption.size() == name.size() && lstrcmpiA(std::string(caption).c_str(), name.c_str()) == 0) {
       folded = i;
     }
   }

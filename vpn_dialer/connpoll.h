@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// A row of the table: the caption (entry name) and the sub-items status, device and type.
+// A row of the table: the caption (entry name) and the sub-items status, device and type, as
+// views of the texts the table holds (the poll looks at every row for each report).
 struct ConnectionRow {
-  std::string Name, Status, Device, Type;
+  std::string_view Name, Status, Device, Type;
 };
 
 enum class ReportChange {
@@ -29,7 +31,7 @@ struct ReportPlan {
 // its status text is not rewritten (its device going unnoticed); a disconnected state deletes
 // the row, and adds nothing when there is none.
 ReportPlan PlanReport(const std::vector<ConnectionRow>& rows, const std::string& name, std::uint32_t state,
-                      const std::string& stateText);
+                      std::string_view stateText);
 
 // What the table says: a row of type exactly "vpn" is a VPN connection, any other type a
 // dial-up one; the connected VPN is the last VPN row (-1 when none).

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_pc.h"
 #include "desktop/desktop.h"
 #include "host/clock.h"
 #include "host/ras_store.h"
@@ -37,48 +38,17 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A simulated PC of its own with 30 VPN entries, removed at exit.
-struct SimPc {
-  SimPc() {
-    std::string pattern = (fs::temp_directory_path() / "tunvia-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
-    host::seedRoot(dir / "root");
-    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
-    ::setenv("SIMHOST_DESKTOP", "headless", 1);
-    host::resetRoot();
-    for (int i = 0; i < kConnections; ++i) {
-      RASENTRYA e{};
-      e.dwSize = sizeof e;
-      win32::putField(e.szDeviceType, "vpn");
-      win32::putField(e.szDeviceName, "Microsoft VPN Adapter");
-      win32::putField(e.szLocalPhoneNumber, "vpn.tavo.example");
-      if (RasSetEntryPropertiesA(nullptr, name(i).c_str(), &e, sizeof e, nullptr, 0) != 0) std::abort();
-    }
-  }
-  ~SimPc() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  static constexpr int kConnections = 30;
-  static std::string name(int i) { return "Bench VPN " + std::to_string(100 + i); }
-  fs::path dir;
-};
-
-SimPc& simPc() {
-  static SimPc pc;
-  return pc;
-}
+using tunvia_bench::SimPc;
+using tunvia_bench::simPc;
 
 // Every entry connected, as other processes' dials leave them.
 void connectAll() {
   host::ras::modifyConnections([](std::vector<host::ras::Connection>& list, std::uint32_t& next) {
     list.clear();
-    for (int i = 0; i < SimPc::kConnections; ++i) {
+    for (int i = 0; i < SimPc::kEntries; ++i) {
       host::ras::Connection c;
       c.handle = next++;
-      c.entry = SimPc::name(i);
+      c.entry = SimPc::EntryName(i);
       c.deviceType = "vpn";
       c.deviceName = "Microsoft VPN Adapter";
       c.state = RASCS_Connected;
@@ -108,7 +78,7 @@ void BM_PollTickWith30Connections(benchmark::State& state) {
   vcl::Application->CreateForm(dialog1);
   FormMain->FormActivate(nullptr);
   FormMain->TimerEnumConnTimer(nullptr);
-  if (FormMain->lviewConnections->Items->Count() != SimPc::kConnections) {
+  if (FormMain->lviewConnections->Items->Count() != SimPc::kEntries) {
     state.SkipWithError("the first tick did not list every connection");
     return;
   }
@@ -117,6 +87,7 @@ void BM_PollTickWith30Connections(benchmark::State& state) {
   vcl::ResetApplicationForTesting();
 }
 BENCHMARK(BM_PollTickWith30Connections)->Unit(benchmark::kMicrosecond);
+
 
 // CPU time of a process, all its threads, in milliseconds (the scheduler's nanosecond count).
 double cpuMs(pid_t pid) {
@@ -138,7 +109,7 @@ void BM_IdleMainWindowCpu(benchmark::State& state) {
     list.clear();
     host::ras::Connection c;
     c.handle = next++;
-    c.entry = SimPc::name(0);
+    c.entry = SimPc::EntryName(0);
     c.deviceType = "vpn";
     c.deviceName = "Microsoft VPN Adapter";
     c.state = RASCS_Connected;

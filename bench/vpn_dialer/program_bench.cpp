@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "bench_pc.h"
 #include "first_show.h"
 #include "headless_driver.h"
 #include "host/clock.h"
@@ -36,47 +37,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using tunvia_bench::simPc;
 
-// One simulated PC for the whole run (its phone book holds 30 VPN entries and the seeded modem
-// entry), removed at exit.
-struct SimPc {
-  SimPc() {
-    std::string pattern = (fs::temp_directory_path() / "tunvia-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
-    host::seedRoot(dir / "root");
-    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
-    ::setenv("SIMHOST_DESKTOP", "headless", 1);
-    host::resetRoot();
-    std::vector<host::ras::Entry> entries;
-    for (int i = 0; i < 30; ++i) {
-      host::ras::Entry e;
-      e.name = "Office VPN " + std::to_string(i);
-      e.phoneNumber = "vpn" + std::to_string(i) + ".tavo.example";
-      e.deviceType = "vpn";
-      e.deviceName = "Microsoft VPN Adapter";
-      e.netProtocols = 4;
-      e.framingProtocol = 1;
-      entries.push_back(e);
-    }
-    host::ras::writePhonebook(dir / "root", entries);
-    win32::setProgramName("Tunvia");
-    vcl::InstallProgramFiles();
-    win32::setExitThrows(true);
-    desktop::install(nullptr);
-  }
-  ~SimPc() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
-};
-
-SimPc& simPc() {
-  static SimPc pc;
-  return pc;
-}
 
 void BM_StartUpToMainWindow(benchmark::State& state) {
   simPc();

@@ -509,27 +509,45 @@ ConnectionsCache& connectionsCache() {
   return c;
 }
 
-std::vector<Connection> connections() {
+// Runs `use` on the table as the file holds it now (stale dials included), under the cache's
+// lock.
+template <class F>
+void withConnections(F&& use) {
   const std::filesystem::path file = connectionsPath();
   std::string text;
   readFileIfExists(file, text);
-  std::vector<Connection> list;
-  {
-    ConnectionsCache& c = connectionsCache();
-    std::lock_guard<std::mutex> g(c.mu);
-    if (!c.parsed || c.file != file || c.text != text) {
-      std::uint32_t next = 0;
-      c.list = parseConnections(IniFile::parse(text), next);
-      c.file = file;
-      c.text = std::move(text);
-      c.parsed = true;
-    }
-    list = c.list;
+  ConnectionsCache& c = connectionsCache();
+  std::lock_guard<std::mutex> g(c.mu);
+  if (!c.parsed || c.file != file || c.text != text) {
+    std::uint32_t next = 0;
+    c.list = parseConnections(IniFile::parse(text), next);
+    c.file = file;
+    c.text = std::move(text);
+    c.parsed = true;
   }
+  use(static_cast<const std::vector<Connection>&>(c.list));
+}
+
+std::vector<Connection> connections() {
   std::vector<Connection> out;
-  for (auto& c : list)
-    if (!stale(c)) out.push_back(c);
+  withConnections([&](const std::vector<Connection>& list) {
+    for (const auto& c : list)
+      if (!stale(c)) out.push_back(c);
+  });
   return out;
+}
+
+bool connection(std::uint32_t handle, Connection& out) {
+  bool found = false;
+  withConnections([&](const std::vector<Connection>& list) {
+    for (const auto& c : list)
+      if (c.handle == handle && !stale(c)) {
+        out = c;
+        found = true;
+        return;
+      }
+  });
+  return found;
 }
 
 void modifyConnections(const std::function<bool(std::vector<Connection>&, std::uint32_t&)>& change) {

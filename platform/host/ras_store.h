@@ -142,6 +142,8 @@ struct Connection {
 };
 // The connections in the order they were dialled. A dial whose process is gone is dropped.
 std::vector<Connection> connections();
+// The connection with that handle, as connections() would list it; false when there is none.
+bool connection(std::uint32_t handle, Connection& out);
 // Under the table's lock: runs `change` on the current table; writes it when it returns true.
 // `nextHandle` is the next free connection handle (shared by all processes).
 void modifyConnections(const std::function<bool(std::vector<Connection>&, std::uint32_t& nextHandle)>& change);

@@ -641,15 +641,13 @@ DWORD WINAPI RasGetConnectStatusA(HRASCONN hrasconn, LPRASCONNSTATUSA lprasconns
   if (!lprasconnstatus) return ERROR_INVALID_PARAMETER;
   if (lprasconnstatus->dwSize != sizeof(RASCONNSTATUSA)) return ERROR_INVALID_SIZE;
   return guarded([&]() -> DWORD {
-    for (const store::Connection& c : store::connections())
-      if (c.handle == hrasconn) {
-        lprasconnstatus->rasconnstate = static_cast<RASCONNSTATE>(c.state);
-        lprasconnstatus->dwError = c.error;
-        putField(lprasconnstatus->szDeviceType, c.deviceType);
-        putField(lprasconnstatus->szDeviceName, c.deviceName);
-        return 0;
-      }
-    return ERROR_INVALID_HANDLE;
+    store::Connection c;
+    if (!store::connection(hrasconn, c)) return ERROR_INVALID_HANDLE;
+    lprasconnstatus->rasconnstate = static_cast<RASCONNSTATE>(c.state);
+    lprasconnstatus->dwError = c.error;
+    putField(lprasconnstatus->szDeviceType, c.deviceType);
+    putField(lprasconnstatus->szDeviceName, c.deviceName);
+    return 0;
   });
 }
 

@@ -1,0 +1,60 @@
+// The simulated PC of Tunvia's benchmarks, made once per run and removed at exit.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop.h"
+#include "host/ras_store.h"
+#include "host/root.h"
+#include "vcl/resources.h"
+#include "win32/kernel32_host.h"
+#include "win32/modules_host.h"
+
+namespace tunvia_bench {
+
+// One simulated PC for the whole run (its phone book holds 30 VPN entries and the seeded modem
+// entry), removed at exit.
+struct SimPc {
+  SimPc() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tunvia-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    dir = pattern;
+    host::seedRoot(dir / "root");
+    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
+    ::setenv("SIMHOST_DESKTOP", "headless", 1);
+    host::resetRoot();
+    std::vector<host::ras::Entry> entries;
+    for (int i = 0; i < kEntries; ++i) {
+      host::ras::Entry e;
+      e.name = EntryName(i);
+      e.phoneNumber = "vpn" + std::to_string(i) + ".tavo.example";
+      e.deviceType = "vpn";
+      e.deviceName = "Microsoft VPN Adapter";
+      e.netProtocols = 4;
+      e.framingProtocol = 1;
+      entries.push_back(e);
+    }
+    host::ras::writePhonebook(dir / "root", entries);
+    win32::setProgramName("Tunvia");
+    vcl::InstallProgramFiles();
+    win32::setExitThrows(true);
+    desktop::install(nullptr);
+  }
+  ~SimPc() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  static constexpr int kEntries = 30;
+  static std::string EntryName(int i) { return "Office VPN " + std::to_string(i); }
+  std::filesystem::path dir;
+};
+
+inline SimPc& simPc() {
+  static SimPc pc;
+  return pc;
+}
+
+}  // namespace tunvia_bench
