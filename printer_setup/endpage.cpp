@@ -113,24 +113,3 @@ bool PrintTestPage(TQRepPage& page, const vcl::AnsiString& ip, const vcl::AnsiSt
   Prompts().Box("Test page printed", "Information", MB_OK | MB_ICONINFORMATION);
   return true;
 }
-
-std::vector<std::string> TestPageTexts(const TestPageValues& values) {
-  return {
-      "Printer Sharing Test Page",
-      "Congratulations !",
-      "If you can read this message, you have correctly installed the printer sharing driver",
-      "and the configurations are appropriate. ",
-      "The information below describes your printer sharing server setting and printer setting.",
-      "Server IP Adderss:",
-      values.QRLblIP.str(),
-      "Printer:",
-      values.QRLblPrn.str(),
-      "Computer Name:",
-      values.QRLblName.str(),
-      "Wizard Version:",
-      values.LblWizVer.str(),
-      "Driver Version:",
-      values.LblDrvVer.str(),
-      "This is the end of the printer test page",
-  };
-}

@@ -48,7 +48,3 @@ struct TestPageValues {
 };
 TestPageValues MakeTestPageValues(const vcl::AnsiString& ip, const vcl::AnsiString& printer,
                                   const vcl::AnsiString& computerName, DWORD driverVersion);
-
-// Every text of the test page in printing order: the heading, the detail lines with each
-// fixed caption followed by its value, and the closing line.
-std::vector<std::string> TestPageTexts(const TestPageValues& values);

@@ -132,28 +132,15 @@ TEST(TestPagePrinter, EntryPerFamily) {
   EXPECT_EQ(TestPagePrinterIndex(old, "HP LaserJet 4050 Series PCL", true), -1);
 }
 
-TEST(TestPageTexts, EveryLabelAndValueInOrder) {
+// The values written into the test page's value labels (the page's own texts are checked where
+// it is printed, in the main-road test).
+TEST(TestPageValues, EachValueLabelAsPrinted) {
   TestPageValues v = MakeTestPageValues("192.168.1.20", "HP LaserJet 4050 Series PCL", "OFFICE-PC", 0xFFFFFFFFu);
+  EXPECT_EQ(v.QRLblIP, "192.168.1.20");
+  EXPECT_EQ(v.QRLblPrn, "HP LaserJet 4050 Series PCL");
+  EXPECT_EQ(v.QRLblName, "OFFICE-PC");
   EXPECT_EQ(v.LblWizVer, "1000");
   EXPECT_EQ(v.LblDrvVer, "4294967295");
-  EXPECT_EQ(TestPageTexts(v), (std::vector<std::string>{
-                                  "Printer Sharing Test Page",
-                                  "Congratulations !",
-                                  "If you can read this message, you have correctly installed the printer sharing driver",
-                                  "and the configurations are appropriate. ",
-                                  "The information below describes your printer sharing server setting and printer setting.",
-                                  "Server IP Adderss:",
-                                  "192.168.1.20",
-                                  "Printer:",
-                                  "HP LaserJet 4050 Series PCL",
-                                  "Computer Name:",
-                                  "OFFICE-PC",
-                                  "Wizard Version:",
-                                  "1000",
-                                  "Driver Version:",
-                                  "4294967295",
-                                  "This is the end of the printer test page",
-                              }));
   EXPECT_EQ(MakeTestPageValues("", "", "", 0).LblDrvVer, "0");
 }
 

@@ -140,9 +140,26 @@ TEST_P(MainRoad, FromStartPageToDoneThroughTheLexmarkHints) {
   EXPECT_EQ(jobs[0].serverAddress, kServer);
   const std::string pdf = readFile(jobs[0].dataFile);
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
-  std::vector<std::string> texts =
-      TestPageTexts(MakeTestPageValues(kServer, kLexmark, TestPageComputerName(), dwDrvVersion));
-  EXPECT_EQ(texts[14], "0");  // a fresh install: driver version 0
+  // The page as printed, in order: its fixed texts with this run's values (a fresh install:
+  // driver version 0).
+  const std::vector<std::string> texts = {
+      "Printer Sharing Test Page",
+      "Congratulations !",
+      "If you can read this message, you have correctly installed the printer sharing driver",
+      "and the configurations are appropriate. ",
+      "The information below describes your printer sharing server setting and printer setting.",
+      "Server IP Adderss:",
+      kServer,
+      "Printer:",
+      kLexmark,
+      "Computer Name:",
+      TestPageComputerName().str(),
+      "Wizard Version:",
+      "1000",
+      "Driver Version:",
+      "0",
+      "This is the end of the printer test page",
+  };
   if (auto text = reporttest::pdfText(pdf)) {
     EXPECT_EQ(reporttest::missingInOrder(*text, texts), "") << *text;
   }
