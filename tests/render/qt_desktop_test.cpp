@@ -304,13 +304,28 @@ TEST_F(QtDesktopTest, WizardPagesWithHiddenTabs) {
   ElementId p2 = make(pc, "TTabSheet", "Page2", {{"Caption", "Second"}, {"TabVisible", false}});
   make(p2, "TLabel", "OnPage2", {{"Caption", "second page"}});
   qt_->set(pc, "ActivePageIndex", 1);
+  // A form resource names the active page before its pages hide their tabs: the page stays.
+  ElementId pc2 = make(f, "TPageControl", "Pages2", {{"Left", 0}, {"Top", 200}, {"Width", 300}, {"Height", 100}});
+  ElementId q1 = make(pc2, "TTabSheet", "Sheet1", {{"Caption", "One"}});
+  ElementId q2 = make(pc2, "TTabSheet", "Sheet2", {{"Caption", "Two"}});
+  qt_->set(pc2, "ActivePageIndex", 0);
+  qt_->set(q1, "TabVisible", false);
+  qt_->set(q2, "TabVisible", false);
   show(f);
   auto* tabs = w<QTabWidget>(pc);
   ASSERT_TRUE(tabs);
   EXPECT_EQ(tabs->count(), 2);
   EXPECT_EQ(tabs->currentWidget(), w(p2));
   EXPECT_FALSE(tabs->tabBar()->isVisible());
-  (void)p1;
+  EXPECT_TRUE(w(p2)->isVisible()) << "a page without its tab is still shown";
+  qt_->set(pc, "ActivePageIndex", 0);
+  qt_->processEvents();
+  EXPECT_EQ(tabs->currentWidget(), w(p1));
+  EXPECT_TRUE(w(p1)->isVisible());
+  EXPECT_FALSE(w(p2)->isVisible());
+  auto* tabs2 = w<QTabWidget>(pc2);
+  EXPECT_EQ(tabs2->currentWidget(), w(q1));
+  EXPECT_TRUE(w(q1)->isVisible());
 }
 
 TEST_F(QtDesktopTest, MessageBoxAnswersWithTheButtonPressed) {

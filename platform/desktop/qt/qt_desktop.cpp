@@ -1078,10 +1078,14 @@ void QtDesktop::Impl::apply(Element& e, const std::string& p, const Value& v) {
       if (idx < 0) break;
       if (p == "Caption") tabs->setTabText(idx, mnemonicText(v.asString()));
       else if (p == "TabVisible") {
-        tabs->setTabVisible(idx, v.asBool(true));
+        // The tab bar's own flag: the tab widget's would hide the page as well, and a wizard's
+        // pages are shown without their tabs.
+        const int current = tabs->currentIndex();
+        tabs->tabBar()->setTabVisible(idx, v.asBool(true));
         bool any = false;
-        for (int i = 0; i < tabs->count(); ++i) any = any || tabs->isTabVisible(i);
-        tabs->tabBar()->setVisible(any);  // a wizard's pages without tabs
+        for (int i = 0; i < tabs->count(); ++i) any = any || tabs->tabBar()->isTabVisible(i);
+        tabs->tabBar()->setVisible(any);
+        if (current >= 0 && tabs->currentIndex() != current) tabs->setCurrentIndex(current);
       }
       else if (p == "PageIndex") {
         int to = static_cast<int>(v.asInt());
