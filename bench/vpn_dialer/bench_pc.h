@@ -9,7 +9,18 @@
 #include "desktop/desktop.h"
 #include "host/ras_store.h"
 #include "host/root.h"
+#include "vcl/forms.h"
 #include "vcl/resources.h"
+#include "vpn_dialer/Dial.h"
+#include "vpn_dialer/Main.h"
+#include "vpn_dialer/Message.h"
+#include "vpn_dialer/Message1.h"
+#include "vpn_dialer/Message2.h"
+#include "vpn_dialer/Message3.h"
+#include "vpn_dialer/Properties.h"
+#include "vpn_dialer/Status.h"
+#include "vpn_dialer/Wizard.h"
+#include "vpn_dialer/aboutdlg.h"
 #include "win32/kernel32_host.h"
 #include "win32/modules_host.h"
 
@@ -55,6 +66,21 @@ struct SimPc {
 inline SimPc& simPc() {
   static SimPc pc;
   return pc;
+}
+
+// The program's ten forms, made on this thread in WinMain's order; no message loop runs.
+inline void CreateForms() {
+  vcl::Application->Initialize();
+  vcl::Application->CreateForm(FormMain);
+  vcl::Application->CreateForm(FormProperties);
+  vcl::Application->CreateForm(FormWizard);
+  vcl::Application->CreateForm(FormStatus);
+  vcl::Application->CreateForm(FormDial);
+  vcl::Application->CreateForm(FormMessage);
+  vcl::Application->CreateForm(FormMessage1);
+  vcl::Application->CreateForm(FormMessage2);
+  vcl::Application->CreateForm(FormMessage3);
+  vcl::Application->CreateForm(dialog1);
 }
 
 }  // namespace tunvia_bench

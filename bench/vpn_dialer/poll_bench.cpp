@@ -65,17 +65,7 @@ void BM_PollTickWith30Connections(benchmark::State& state) {
   host::Clock::instance().useVirtual(0);
   desktop::install(nullptr);
   connectAll();
-  vcl::Application->Initialize();
-  vcl::Application->CreateForm(FormMain);
-  vcl::Application->CreateForm(FormProperties);
-  vcl::Application->CreateForm(FormWizard);
-  vcl::Application->CreateForm(FormStatus);
-  vcl::Application->CreateForm(FormDial);
-  vcl::Application->CreateForm(FormMessage);
-  vcl::Application->CreateForm(FormMessage1);
-  vcl::Application->CreateForm(FormMessage2);
-  vcl::Application->CreateForm(FormMessage3);
-  vcl::Application->CreateForm(dialog1);
+  tunvia_bench::CreateForms();
   FormMain->FormActivate(nullptr);
   FormMain->TimerEnumConnTimer(nullptr);
   if (FormMain->lviewConnections->Items->Count() != SimPc::kEntries) {

@@ -59,17 +59,7 @@ BENCHMARK(BM_StartUpToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_RefreshOver30VpnEntries(benchmark::State& state) {
   simPc();
   host::Clock::instance().useReal();
-  vcl::Application->Initialize();
-  vcl::Application->CreateForm(FormMain);
-  vcl::Application->CreateForm(FormProperties);
-  vcl::Application->CreateForm(FormWizard);
-  vcl::Application->CreateForm(FormStatus);
-  vcl::Application->CreateForm(FormDial);
-  vcl::Application->CreateForm(FormMessage);
-  vcl::Application->CreateForm(FormMessage1);
-  vcl::Application->CreateForm(FormMessage2);
-  vcl::Application->CreateForm(FormMessage3);
-  vcl::Application->CreateForm(dialog1);
+  tunvia_bench::CreateForms();
   FormMain->FormActivate(FormMain);  // the first activation's checks are not part of a refresh
   if (FormMain->ListView1->Items->Count() != 31) state.SkipWithError("the list does not hold the 30 entries");
   for (auto _ : state) FormMain->FormActivate(FormMain);
