@@ -2,7 +2,7 @@
 object FormMessage: TFormMessage
   Left = 260
   Top = 180
-  Width = 400
+  Width = 460
   Height = 200
   Caption = 'Warning'
   BorderIcons = [biSystemMenu]
@@ -23,7 +23,7 @@ object FormMessage: TFormMessage
   object Label1: TLabel
     Left = 56
     Top = 12
-    Width = 324
+    Width = 384
     Height = 56
     AutoSize = False
     Caption = 
@@ -43,7 +43,7 @@ object FormMessage: TFormMessage
   object LabInstall: TLabel
     Left = 84
     Top = 80
-    Width = 296
+    Width = 360
     Height = 13
     Cursor = crHandPoint
     Caption = 'How to install Virtual Private Networking and Dial-Up Networking'
@@ -62,7 +62,7 @@ object FormMessage: TFormMessage
   object LabUninstall: TLabel
     Left = 84
     Top = 100
-    Width = 296
+    Width = 360
     Height = 13
     Cursor = crHandPoint
     Caption = 'How to reinstall Virtual Private Networking and Dial-Up Networking'
@@ -72,7 +72,7 @@ object FormMessage: TFormMessage
     OnClick = LabUninstallClick
   end
   object btnOK: TButton
-    Left = 158
+    Left = 190
     Top = 132
     Width = 75
     Height = 25

@@ -2,7 +2,7 @@
 object FormMessage1: TFormMessage1
   Left = 260
   Top = 180
-  Width = 400
+  Width = 460
   Height = 170
   Caption = 'Warning'
   BorderIcons = [biSystemMenu]
@@ -23,7 +23,7 @@ object FormMessage1: TFormMessage1
   object Label1: TLabel
     Left = 56
     Top = 12
-    Width = 324
+    Width = 384
     Height = 42
     AutoSize = False
     Caption = 
@@ -41,7 +41,7 @@ object FormMessage1: TFormMessage1
   object LabInstall: TLabel
     Left = 80
     Top = 70
-    Width = 300
+    Width = 360
     Height = 13
     Cursor = crHandPoint
     Caption = 'Binding TCP/IP protocol to Dial-Up adapter'
@@ -51,7 +51,7 @@ object FormMessage1: TFormMessage1
     OnClick = LabInstallClick
   end
   object btnOK: TButton
-    Left = 158
+    Left = 190
     Top = 102
     Width = 75
     Height = 25

@@ -2,7 +2,7 @@
 object FormMessage2: TFormMessage2
   Left = 260
   Top = 180
-  Width = 400
+  Width = 460
   Height = 236
   Caption = 'Warning'
   BorderIcons = [biSystemMenu]
@@ -23,7 +23,7 @@ object FormMessage2: TFormMessage2
   object Label1: TLabel
     Left = 56
     Top = 12
-    Width = 324
+    Width = 384
     Height = 42
     AutoSize = False
     Caption = 
@@ -35,7 +35,7 @@ object FormMessage2: TFormMessage2
   object Label3: TLabel
     Left = 56
     Top = 60
-    Width = 324
+    Width = 384
     Height = 56
     AutoSize = False
     Caption = 
@@ -54,7 +54,7 @@ object FormMessage2: TFormMessage2
   object LabInstall: TLabel
     Left = 84
     Top = 124
-    Width = 296
+    Width = 360
     Height = 13
     Cursor = crHandPoint
     Caption = 'How to install Virtual Private Networking and Dial-Up Networking'
@@ -73,7 +73,7 @@ object FormMessage2: TFormMessage2
   object LabUninstall: TLabel
     Left = 84
     Top = 144
-    Width = 296
+    Width = 360
     Height = 13
     Cursor = crHandPoint
     Caption = 'How to reinstall Virtual Private Networking and Dial-Up Networking'
@@ -83,7 +83,7 @@ object FormMessage2: TFormMessage2
     OnClick = LabUninstallClick
   end
   object btnOK: TButton
-    Left = 158
+    Left = 190
     Top = 168
     Width = 75
     Height = 25
