@@ -12,6 +12,7 @@
 #include "vpn_dialer/Main.h"
 #include "win32/beyond_windows.h"
 #include "win32/faults.h"
+#include "win32/htmlhelp.h"
 #include "win32/user32.h"
 
 namespace tunvia_test {
@@ -209,6 +210,33 @@ TEST_F(Win98Connect, SavePasswordDecidesWhetherThePasswordIsKept) {
   click("FormDial", "bbtnDial");
   EXPECT_FALSE(passwordStored("Dial-up ISP"));
   click("FormStatus", "bbtnCancel");
+}
+
+TEST_F(Win98Connect, CredentialsDialogKeys) {
+  start();
+  click("FormMain", "btnConnect");
+  click("FormMessage3", "bbtnYes");
+  ASSERT_TRUE(shown("FormDial"));
+  const auto user = ui.control("FormDial", "edtUserName");
+  ui.key(user, VK_F1);
+  std::vector<win32::HelpRequest> help = win32::helpLog();
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_EQ(help[0].data, "6");
+  ui.key(ui.form("FormDial"), 'A', false, false, true);  // Alt+A: the password edit
+  EXPECT_EQ(ui.text(ui.form("FormDial"), "ActiveControl"), "edtPassword");
+  ui.key(ui.form("FormDial"), 'U', false, false, true);
+  EXPECT_EQ(ui.text(ui.form("FormDial"), "ActiveControl"), "edtUserName");
+  ui.typeText(user, "bob");
+  ui.key(user, VK_RETURN);  // Enter in an edit connects
+  EXPECT_FALSE(shown("FormDial"));
+  EXPECT_TRUE(shown("FormStatus"));
+  EXPECT_EQ(ui.text(ui.control("FormMain", "editUserName"), "Text"), "bob");
+  click("FormStatus", "bbtnCancel");
+  click("FormMain", "btnConnect");
+  click("FormMessage3", "bbtnYes");
+  ui.key(ui.control("FormDial", "edtUserName"), VK_ESCAPE);  // Esc cancels
+  EXPECT_FALSE(shown("FormDial"));
+  EXPECT_FALSE(shown("FormStatus"));
 }
 
 TEST_F(Win98Connect, HangUpAsksAboutTheFirstDialConnectionAndNoLeavesItUp) {
