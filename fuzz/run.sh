@@ -42,7 +42,7 @@ for t in "${targets[@]}"; do
   seeds="$work/$t"; mkdir -p "$seeds"
   [ -d "$here/corpus/$t" ] && cp -r "$here/corpus/$t/." "$seeds/"
   case $t in
-    dfm)  find "$root/forms" "$root/tests/forms/embed_data" -name '*.dfm' -exec cp {} "$seeds/" \; ;;
+    dfm)  find "$root/forms" "$root/tests/vcl/embed_data" -name '*.dfm' -exec cp {} "$seeds/" \; ;;
     jpeg) find "$root/forms" -iname '*.jp*g' -exec cp {} "$seeds/" \; ;;
     gif)  find "$root/forms" -iname '*.gif' -exec cp {} "$seeds/" \; ;;
     bmp)  find "$root/forms" \( -iname '*.bmp' -o -iname '*.ico' \) -exec cp {} "$seeds/" \; ;;

@@ -10,7 +10,7 @@
 #include "host/files.h"
 #include "host/hive.h"
 #include "pdf_text.h"
-#include "report/report_fixture.h"
+#include "report_fixture.h"
 #include "ui_thread.h"
 #include "vcl/printdialogs.h"
 #include "vcl/printers.h"

@@ -10,7 +10,7 @@
 #include "host/drive.h"
 #include "host/files.h"
 #include "host/hive.h"
-#include "spooler/root_fixture.h"
+#include "root_fixture.h"
 #include "win32/beyond_windows.h"
 #include "win32/kernel32.h"
 #include "win32/modules.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "host/files.h"
-#include "ras/ras_params.h"
-#include "spooler/root_fixture.h"
+#include "ras_params.h"
+#include "root_fixture.h"
 #include "win32/rasapi32.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "printer_setup/portmon.h"
 #include "printer_setup/wizcommon.h"
 #include "printer_setup/wizprompt.h"
-#include "spooler/root_fixture.h"
+#include "win32/root_fixture.h"
 #include "win32/user32.h"
 #include "win32/winspool.h"
 

@@ -9,8 +9,8 @@
 #include "host/files.h"
 #include "host/net.h"
 #include "host/ras_store.h"
-#include "ras/ras_params.h"
-#include "spooler/root_fixture.h"
+#include "ras_params.h"
+#include "root_fixture.h"
 #include "win32/rasapi32.h"
 
 namespace {

@@ -60,7 +60,7 @@ TEST_F(VersionTest, OwnFileCarriesTheRegisteredVersion) {
 #ifdef SIMHOST_PROJECT_VERSION
 // Runs a built program (no shell) on this test's root; what it printed.
 std::string runProgram(const std::string& name) {
-  std::string exe = std::string(SIMHOST_BUILD_DIR) + "/tests/services_net/" + name;
+  std::string exe = std::string(SIMHOST_BUILD_DIR) + "/tests/win32/" + name;
   int fds[2];
   if (::pipe(fds) != 0) return "pipe failed";
   pid_t pid = ::fork();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/launcher.h"
-#include "ras/ras_params.h"
-#include "spooler/root_fixture.h"
+#include "ras_params.h"
+#include "root_fixture.h"
 #include "win32/rasapi32.h"
 #include "win32/user32.h"
 #include "win32/user32_host.h"

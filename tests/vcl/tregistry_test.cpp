@@ -1,7 +1,7 @@
 // The class library's registry class.
 #include <cstring>
 
-#include "host_fixture.h"
+#include "host/host_fixture.h"
 #include "vcl/classes.h"
 #include "vcl/registry.h"
 #include "win32/advapi32_host.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pdf_text.h"
-#include "report/report_fixture.h"
+#include "report_fixture.h"
 #include "vcl/report.h"
 
 namespace reporttest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/picture_builders.h"
+#include "picture_builders.h"
 #include "vcl/graphics.h"
 #include "vcl/resources.h"
 #include "vcl/sysutils.h"
