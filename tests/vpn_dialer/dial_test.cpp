@@ -9,6 +9,7 @@
 #include "dial_fixture.h"
 #include "host/root.h"
 #include "vpn_dialer/Main.h"
+#include "vpn_dialer/Status.h"
 #include "win32/beyond_windows.h"
 #include "win32/faults.h"
 #include "win32/user32.h"
@@ -329,6 +330,24 @@ TEST_F(FirstDial, CancelledCredentialsOfTheVpnEntryLeaveTheFirstConnectionUp) {
   click("FormStatus", "bbtnCancel");
   EXPECT_FALSE(shown("FormStatus"));
   EXPECT_EQ(connectedEntries(), std::vector<std::string>{"Dial-up ISP"});
+}
+
+TEST_F(FirstDial, ARefusedContinuationLeavesTheStatusWindowOpenAndHangsUpNothing) {
+  host::iniSet("dial:Office VPN", "refuse", "633");
+  start();
+  connectThroughTheQuestion();
+  ui.runFor(3500);
+  auto box = ui.topBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "Another program is dialing the selected connection.");
+  ui.answerBox(IDOK);
+  ASSERT_TRUE(shown("FormStatus"));  // open with the dialling look
+  EXPECT_EQ(ui.text(ui.form("FormStatus")), "Connecting to Office VPN");
+  EXPECT_FALSE(enabled("FormStatus", "bbtnRedial"));
+  EXPECT_FALSE(FormStatus->Dialing);
+  click("FormStatus", "bbtnCancel");
+  EXPECT_FALSE(shown("FormStatus"));
+  EXPECT_EQ(connectedEntries(), std::vector<std::string>{"Dial-up ISP"});  // the refused port was freed
 }
 
 TEST_F(FirstDial, NoQuestionWhenTheFirstDialEntryIsAlreadyUp) {
