@@ -21,6 +21,12 @@ case "${1:-test}" in
   *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
 esac
 
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "scripts/deps.sh: dpkg-query not found: the packages are named for Debian 12 (bookworm)." >&2
+  echo "Install these or their counterparts by hand: ${SIMHOST_PACKAGES[*]}" >&2
+  exit 1
+fi
+
 missing=()
 for p in "${SIMHOST_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -31,10 +37,18 @@ line="apt-get install -y ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >/dev/null
-  apt-get install -y -qq "${missing[@]}" >/dev/null
+  # apt's own errors still reach stderr; only its progress is dropped.
+  if ! { apt-get update -qq >/dev/null && apt-get install -y -qq "${missing[@]}" >/dev/null; }; then
+    echo "scripts/deps.sh: apt-get could not install the packages above (see its errors)." >&2
+    echo "Try it by hand: apt-get update && $line" >&2
+    exit 1
+  fi
 else
-  echo "Missing packages. Run as root:" >&2
+  # A minimal Debian has no sudo: give the plain root command first.
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Install them as root, then run this again:" >&2
+  echo "  apt-get update && $line" >&2
+  echo "or, where sudo is set up:" >&2
   echo "  sudo apt-get update && sudo $line" >&2
   exit 1
 fi
