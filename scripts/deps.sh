@@ -33,12 +33,15 @@ for p in "${SIMHOST_PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-line="apt-get install -y ${missing[*]}"
+# The list names everything the build, the tests and the programs use, so recommended packages
+# (systemd, GTK, Mesa, ... about 120 on a minimal Debian 12) are left out: a smaller, faster
+# install, and one that shows at once when a needed package is only there by chance.
+line="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   # apt's own errors still reach stderr; only its progress is dropped.
-  if ! { apt-get update -qq >/dev/null && apt-get install -y -qq "${missing[@]}" >/dev/null; }; then
+  if ! { apt-get update -qq >/dev/null && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }; then
     echo "scripts/deps.sh: apt-get could not install the packages above (see its errors)." >&2
     echo "Try it by hand: apt-get update && $line" >&2
     exit 1
