@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kNameInvalid =
     "The new connection name is invalid. Please enter a differnet name for this entry.";
 
-
 }  // namespace
 
 TFormProperties::TFormProperties(TComponent* Owner) : TForm(Owner) {

@@ -19,7 +19,6 @@ constexpr const char* kHostEmpty = "The Host name or IP address cannot be NULL. 
 constexpr const char* kNoVpnDevice =
     "No VPN device is installed on this computer, so the connection cannot be created.";
 
-
 }  // namespace
 
 TFormWizard::TFormWizard(TComponent* Owner) : TForm(Owner) {
