@@ -13,6 +13,7 @@
 #include "host/root.h"
 #include "win32/faults.h"
 #include "win32/kernel32.h"
+#include "win32/winsock_host.h"
 #include "win32/winsock_sys.h"
 
 namespace {

@@ -32,9 +32,6 @@
 #include <sys/select.h>
 #include <sys/time.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "win32/types.h"
 
 #undef FD_SETSIZE
@@ -196,17 +193,3 @@ inline ULONG htonl(ULONG v) {
   return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
 }
 inline ULONG ntohl(ULONG v) { return htonl(v); }
-
-namespace win32 {
-
-// For tests: while recording, every datagram that sendto accepts is noted with the address and
-// port it was sent to (host byte order), as the caller gave them, before any redirect.
-struct SentDatagram {
-  std::uint32_t address;
-  std::uint16_t port;
-  int length;
-};
-void recordSends(bool on);  // starting clears what was noted
-std::vector<SentDatagram> sentDatagrams();
-
-}  // namespace win32

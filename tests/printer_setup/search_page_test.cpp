@@ -13,6 +13,7 @@
 #include "vcl/controls.h"
 #include "win32/faults.h"
 #include "win32/winsock.h"
+#include "win32/winsock_host.h"
 #include "zavi_peer.h"
 
 namespace pravon_test {
