@@ -322,8 +322,9 @@ void publishWindows() {
     }
   }
   try {
-    host::winstation::publish(list);
+    // Listen before the windows are listed: a program that finds one may send to it at once.
     if (!list.empty()) startStationServer();
+    host::winstation::publish(list);
   } catch (...) {
     // The station is a convenience for other programs; a window works without it.
   }

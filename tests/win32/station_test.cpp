@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -147,6 +148,26 @@ TEST_F(Station, FindsAnotherProcessWindowAndClosesIt) {
   EXPECT_FALSE(IsWindow(found));
   EXPECT_EQ(FindWindowA("TFormMain", "Tavo Tunvia"), nullptr);
   EXPECT_EQ(filesOf(root() / "run", peer.pid()), std::vector<std::string>{});  // it took its files along
+}
+
+// A window that another process can list is one it can reach: a request sent the moment the
+// window shows up is answered, not lost to a server that does not listen yet.
+TEST_F(Station, AWindowIsReachableAsSoonAsItIsListed) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    Peer peer("TFormMain", "Tavo Tunvia");
+    ASSERT_GT(peer.pid(), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    HWND found = nullptr;
+    while (!(found = FindWindowA("TFormMain", "Tavo Tunvia")))
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the peer shows no window";
+    DWORD_PTR result = 1;
+    ASSERT_NE(SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result), 0)
+        << "the listed window did not answer";
+    EXPECT_EQ(result, 0u);
+    SendMessageA(found, WM_CLOSE, 0, 0);
+    EXPECT_EQ(peer.wait(), 7);
+  }
 }
 
 TEST_F(Station, ProcessEndedBySigtermTakesItsFilesAlong) {
