@@ -276,14 +276,14 @@ struct OwnFiles {
 };
 OwnFiles ownFiles;
 
-void removeOwnFiles() {
+void unlinkOwnFiles() {
   if (::getpid() != ownFiles.owner) return;
   for (const char* p : {ownFiles.socket, ownFiles.windows, ownFiles.windowsTmp})
     if (p[0]) ::unlink(p);  // async-signal-safe
 }
 
 void onTerminate(int sig) {
-  removeOwnFiles();
+  unlinkOwnFiles();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -313,7 +313,7 @@ void noteOwnFiles(const fs::path* socket) {
 
   static std::once_flag armed;
   std::call_once(armed, [] {
-    std::atexit(removeOwnFiles);
+    std::atexit(unlinkOwnFiles);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
       struct sigaction now {};
       if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
@@ -418,6 +418,8 @@ void stopLocked(Server& s) {
 }
 
 }  // namespace
+
+void removeOwnFiles() { unlinkOwnFiles(); }
 
 void publish(const std::vector<WindowEntry>& windows) {
   fs::path dir = runDir();

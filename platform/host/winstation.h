@@ -51,6 +51,10 @@ void serve(Handler handler);
 // Stops serving and withdraws this process's files (called at exit and by tests).
 void withdraw();
 
+// What runs at exit and when a signal ends the process: removes this process's station
+// files, unless this is a forked child of the process that made them. Async-signal-safe.
+void removeOwnFiles();
+
 // Sends `request` to process `pid` and waits up to `timeoutMs` (real time) for its result.
 // False when the process cannot be reached or does not answer in time.
 bool send(std::uint32_t pid, const Request& request, std::int64_t& result, int timeoutMs);

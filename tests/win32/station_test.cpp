@@ -240,8 +240,13 @@ TEST_F(Station, AForkedChildThatExitsLeavesItsParentsFiles) {
   ASSERT_NE(w, nullptr);
   const auto mine = filesOf(root() / "run", ::getpid());
   ASSERT_FALSE(mine.empty());
+  // The child runs only the station's own exit step: exit() after fork in a threaded test
+  // process may block in other libraries' handlers, which would hang this test.
   pid_t child = ::fork();
-  if (child == 0) std::exit(0);  // runs the exit handlers of the parent's image
+  if (child == 0) {
+    host::winstation::removeOwnFiles();
+    ::_exit(0);
+  }
   ::waitpid(child, nullptr, 0);
   EXPECT_EQ(filesOf(root() / "run", ::getpid()), mine);
   DestroyWindow(w);
