@@ -227,19 +227,25 @@ void runStep(HRASCONN h) {
   } catch (const std::exception&) {
     alive = false;
   }
+  bool more = false;
   {
     Dials& ds = dials();
     std::lock_guard<std::mutex> g(ds.mu);
     auto it = ds.active.find(h);
     if (it == ds.active.end()) return;  // hung up meanwhile
-    if (!alive || finalStep(step) || it->second.next + 1 >= it->second.steps.size()) {
-      ds.active.erase(it);
-    } else {
-      ++it->second.next;
-      scheduleNext(h, it->second);
-    }
+    more = alive && !finalStep(step) && it->second.next + 1 < it->second.steps.size();
+    if (!more) ds.active.erase(it);
   }
+  // The step is posted before the next one is scheduled: another thread may move the clock past
+  // the next step at once, and the window must get the states in the order they were reached.
   if (alive && d.notifier) PostMessageA(d.notifier, d.message, step.state, static_cast<LPARAM>(step.error));
+  if (!more) return;
+  Dials& ds = dials();
+  std::lock_guard<std::mutex> g(ds.mu);
+  auto it = ds.active.find(h);
+  if (it == ds.active.end()) return;  // hung up on this step's message
+  ++it->second.next;
+  scheduleNext(h, it->second);
 }
 
 UINT eventMessage() {
