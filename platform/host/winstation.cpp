@@ -111,8 +111,33 @@ struct FileData {
   std::vector<WindowEntry> windows;
 };
 
+// The whole of a station file, read under a shared flock of the file itself: its owner
+// rewrites it in place under an exclusive one, so a reader never sees half a list.
+bool readLocked(const fs::path& p, std::string& text) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
 bool readFile(const fs::path& p, FileData& out) {
-  std::ifstream in(p);
+  std::string text;
+  if (!readLocked(p, text)) return false;
+  std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kMagic) return false;
   if (!std::getline(in, line)) return false;
@@ -417,39 +442,115 @@ void stopLocked(Server& s) {
   s.boundRoot.clear();
 }
 
+// What this process last published: its open station file, the text it holds, and the
+// process's start time (read once: it cannot change for our pid).
+struct Published {
+  std::mutex mu;
+  pid_t owner = 0;  // a forked child publishes a file of its own
+  std::string start;
+  fs::path file;
+  int fd = -1;
+  std::string text;
+  // Closes the file (it stays where it is).
+  void forget() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    file.clear();
+    text.clear();
+  }
+};
+Published& published() {
+  static Published* p = new Published;
+  return *p;
+}
+
+// Whether the open file is still in a folder (a test's fresh root may have removed it).
+bool linked(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
+// Replaces the content of `fd` by `text` under an exclusive flock of the file.
+bool rewrite(int fd, const std::string& text) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < text.size()) {
+    ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (ok && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) ok = false;
+  ::flock(fd, LOCK_UN);
+  return ok;
+}
+
 }  // namespace
 
 void removeOwnFiles() { unlinkOwnFiles(); }
 
 void publish(const std::vector<WindowEntry>& windows) {
-  fs::path dir = runDir();
-  fs::path file = dir / (std::to_string(myPid()) + ".windows");
-  StationLock lock;
-  std::error_code ec;
+  Published& p = published();
+  std::lock_guard<std::mutex> g(p.mu);
+  if (p.owner != ::getpid()) {
+    // A forked child publishes a file of its own; the inherited one stays its parent's.
+    p.forget();
+    p.owner = ::getpid();
+    p.start = startTime(myPid());
+  }
+  const std::string pid = std::to_string(myPid());
+  const fs::path dir = host::rootPath() / "run";
+  const fs::path file = dir / (pid + ".windows");
   if (windows.empty()) {
+    p.forget();
+    runDir();
+    StationLock lock;
+    std::error_code ec;
     fs::remove(file, ec);
     return;
   }
-  noteOwnFiles(nullptr);
-  std::ostringstream out;
-  out << kMagic << "\n";
-  out << "pid " << myPid() << " start " << startTime(myPid()) << "\n";
+  std::string text;
+  text.reserve(64 + 48 * windows.size());
+  text.append(kMagic).append("\npid ").append(pid).append(" start ").append(p.start).append("\n");
   for (const auto& w : windows) {
     char handle[32];
     std::snprintf(handle, sizeof handle, "%llx", static_cast<unsigned long long>(w.handle));
-    out << handle << "\t" << (w.visible ? "1" : "0") << "\t" << escape(w.className) << "\t" << escape(w.title) << "\n";
+    text.append(handle).append(w.visible ? "\t1\t" : "\t0\t").append(escape(w.className)).append("\t");
+    text.append(escape(w.title)).append("\n");
   }
-  fs::path tmp = dir / (std::to_string(myPid()) + ".windows.tmp");
-  {
-    std::ofstream f(tmp, std::ios::trunc);
-    f << out.str();
-    if (!f) {
-      fs::remove(tmp, ec);
+  // Once the file is ours, it is rewritten in place: a new file per change (and the rename over
+  // the old one) costs the file system far more than the few bytes of the list.
+  if (p.fd >= 0 && p.file == file && linked(p.fd)) {
+    if (text == p.text) return;
+    if (rewrite(p.fd, text)) {
+      p.text = std::move(text);
       return;
     }
   }
-  ::chmod(tmp.c_str(), 0644);
+  p.forget();
+  runDir();
+  StationLock lock;
+  noteOwnFiles(nullptr);
+  const fs::path tmp = dir / (pid + ".windows.tmp");
+  int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return;
+  std::error_code ec;
+  if (!rewrite(fd, text) || ::fchmod(fd, 0644) != 0) {
+    ::close(fd);
+    fs::remove(tmp, ec);
+    return;
+  }
   fs::rename(tmp, file, ec);
+  if (ec) {
+    ::close(fd);
+    fs::remove(tmp, ec);
+    return;
+  }
+  p.fd = fd;
+  p.file = file;
+  p.text = std::move(text);
 }
 
 std::vector<WindowEntry> others() {
@@ -519,6 +620,11 @@ void withdraw() {
   {
     std::lock_guard<std::mutex> g(s.mu);
     stopLocked(s);
+  }
+  {
+    Published& p = published();
+    std::lock_guard<std::mutex> g(p.mu);
+    if (p.owner == ::getpid()) p.forget();
   }
   std::error_code ec;
   fs::remove(runDir() / (std::to_string(myPid()) + ".windows"), ec);

@@ -2,7 +2,8 @@
 // a way to ask another program to act on one of its windows.
 //
 // Under <root>/run/ each process keeps "<pid>.windows" (its windows: handle, class, title,
-// visibility; rewritten atomically under run/.lock) and listens on "<pid>.sock", a Unix stream
+// visibility; made under run/.lock, then rewritten in place under an exclusive flock of the
+// file, which readers take shared) and listens on "<pid>.sock", a Unix stream
 // socket served by one small thread. The sockets lie in run/ or, when $XDG_RUNTIME_DIR is set
 // or run/ is too deep for a socket address, in a folder of the root's own under
 // $XDG_RUNTIME_DIR or /tmp/simhost-<uid>; every such folder has mode 0700, and only programs of

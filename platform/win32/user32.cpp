@@ -311,14 +311,14 @@ bool runOn(const std::shared_ptr<Queue>& q, std::function<LRESULT()> fn, LRESULT
 void publishWindows() {
   std::vector<host::winstation::WindowEntry> list;
   {
+    const auto pid = static_cast<std::uint32_t>(GetCurrentProcessId());
     State& s = state();
     std::lock_guard<std::mutex> g(s.mu);
     for (HWND h : s.zorder) {
       auto it = s.windows.find(h);
       if (it == s.windows.end() || it->second->foreign || it->second->messageOnly) continue;
       const Window& w = *it->second;
-      list.push_back({reinterpret_cast<std::uint64_t>(h), static_cast<std::uint32_t>(GetCurrentProcessId()),
-                      w.className, w.text, w.visible});
+      list.push_back({reinterpret_cast<std::uint64_t>(h), pid, w.className, w.text, w.visible});
     }
   }
   try {

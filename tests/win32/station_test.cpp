@@ -235,6 +235,50 @@ TEST_F(Station, OnlyRequestsWithoutPointersReachAWindow) {
   DestroyWindow(w);
 }
 
+// What another program reads follows every change of our list: a shorter list leaves nothing
+// of the longer one behind, a new title shows, and a list whose file went with its folder is
+// written again.
+TEST_F(Station, AnotherProgramReadsEveryChangeOfTheList) {
+  // The titles and visibility of our windows as a forked child reads them through the station.
+  auto seenByAnother = [] {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::string("(no pipe)");
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::close(fds[0]);
+      std::string seen;
+      for (const auto& w : host::winstation::others()) seen += w.title + (w.visible ? "+" : "-") + ";";
+      ssize_t written = ::write(fds[1], seen.data(), seen.size());
+      ::_exit(written == static_cast<ssize_t>(seen.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string seen;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) seen.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return seen;
+  };
+  HWND one = makeWindow("One");
+  HWND two = makeWindow("Two");
+  HWND six = makeWindow("Six");
+  ASSERT_TRUE(one && two && six);
+  EXPECT_EQ(seenByAnother(), "Six-;Two-;One-;");
+  ShowWindow(one, SW_SHOWNA);
+  EXPECT_EQ(seenByAnother(), "Six-;Two-;One+;");
+  DestroyWindow(six);
+  EXPECT_EQ(seenByAnother(), "Two-;One+;");
+  SetWindowTextA(one, "The only window left, with a longer title");
+  DestroyWindow(two);
+  EXPECT_EQ(seenByAnother(), "The only window left, with a longer title+;");
+  std::filesystem::remove(root() / "run" / (std::to_string(::getpid()) + ".windows"));
+  HWND ten = makeWindow("Ten");
+  EXPECT_EQ(seenByAnother(), "Ten-;The only window left, with a longer title+;");
+  DestroyWindow(ten);
+  DestroyWindow(one);
+  EXPECT_EQ(seenByAnother(), "");
+}
+
 TEST_F(Station, AForkedChildThatExitsLeavesItsParentsFiles) {
   HWND w = makeWindow("Parent");
   ASSERT_NE(w, nullptr);
