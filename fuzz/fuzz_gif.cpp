@@ -1,12 +1,8 @@
-// Gif pictures: any bytes decode or give an EInvalidGraphic.
+// Gif pictures: any bytes decode or give an EInvalidGraphic, and the header check agrees.
 #include "fuzz_targets.h"
-#include "vcl/graphics.h"
-#include "vcl/sysutils.h"
+#include "picture_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  try {
-    vcl::DecodeGif(data, size, "fuzz.gif");
-  } catch (const vcl::EInvalidGraphic&) {
-  }
+  checkPicture([&] { return vcl::ProbeGif(data, size, "fuzz.gif"); }, [&] { return vcl::DecodeGif(data, size, "fuzz.gif"); });
   return 0;
 }

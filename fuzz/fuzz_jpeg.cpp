@@ -1,12 +1,8 @@
-// Jpeg pictures: any bytes decode or give an EInvalidGraphic.
+// Jpeg pictures: any bytes decode or give an EInvalidGraphic, and the header check agrees.
 #include "fuzz_targets.h"
-#include "vcl/graphics.h"
-#include "vcl/sysutils.h"
+#include "picture_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  try {
-    vcl::DecodeJpeg(data, size, "fuzz.jpeg");
-  } catch (const vcl::EInvalidGraphic&) {
-  }
+  checkPicture([&] { return vcl::ProbeJpeg(data, size, "fuzz.jpeg"); }, [&] { return vcl::DecodeJpeg(data, size, "fuzz.jpeg"); });
   return 0;
 }

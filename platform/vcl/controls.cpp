@@ -324,6 +324,35 @@ void TControl::PublishBool(const char* prop, bool v) const {
   if (element_) desktop::current().set(element_, prop, desktop::Value(v));
 }
 
+namespace {
+
+// Raised on a control's window after its picture failed to decode; lParam is the element.
+constexpr UINT CM_PICTUREERROR = CM_BASE + 0x70;
+
+// The errors of pictures that did not decode, by element, until their message comes.
+std::unordered_map<std::uint64_t, std::string>& pictureErrors() {
+  static std::unordered_map<std::uint64_t, std::string> m;
+  return m;
+}
+
+}  // namespace
+
+void TControl::PublishPicture(const char* prop, const TPicture* p, desktop::Value (*value)(const TPicture*)) const {
+  if (!element_) return;
+  try {
+    Publish(prop, (value ? value : PictureValue)(p));
+  } catch (const EInvalidGraphic& e) {
+    Publish(prop, desktop::Value());
+    const auto* w = dynamic_cast<const TWinControl*>(this);
+    HWND window = w && w->hwnd_ ? w->hwnd_ : InputWindow();
+    pictureErrors()[element_] = e.Message().str();
+    if (!window || !PostMessageA(window, CM_PICTUREERROR, 0, static_cast<LPARAM>(element_))) {
+      pictureErrors().erase(element_);
+      if (Application) Application->HandleException(const_cast<TControl*>(this), e);
+    }
+  }
+}
+
 void TControl::PublishAll() {
   if (!element_) return;
   PublishText("Name", GetName().str());
@@ -501,6 +530,13 @@ void TControl::ParentColorChanged() {
 }
 
 void TControl::WndProc(TMessage& m) {
+  if (m.Msg == CM_PICTUREERROR) {
+    auto it = pictureErrors().find(static_cast<std::uint64_t>(m.LParam));
+    if (it == pictureErrors().end()) return;
+    const std::string message = std::move(it->second);
+    pictureErrors().erase(it);
+    throw EInvalidGraphic(AnsiString(message));
+  }
   if (m.Msg == desktop::WM_DESKTOP_INPUT) {
     auto input = win32::takeDesktopInput(m.WParam);
     if (!input) return;

@@ -25,6 +25,10 @@ class FormLoader;
 class TWinControl;
 class TForm;
 class TCustomForm;
+class TPicture;
+
+// The library's private window messages start here.
+constexpr unsigned CM_BASE = 0xB000;
 
 // Colours: 0x00BBGGRR, or a system colour 0x80000000 | COLOR_xxx index.
 using TColor = std::int32_t;
@@ -258,6 +262,12 @@ class TControl : public TComponent {
   void PublishText(const char* prop, const std::string& v) const;
   void PublishInt(const char* prop, long long v) const;
   void PublishBool(const char* prop, bool v) const;
+  // Hands a picture to the desktop as `value` makes it (PictureValue when null); nothing
+  // without an element, so the pictures of a form not shown are not decoded. A picture whose
+  // pixels do not decode shows nothing, and its EInvalidGraphic is raised on the control's
+  // window once the message being handled is done, as a paint error is, so that it reaches
+  // Application->HandleException.
+  void PublishPicture(const char* prop, const TPicture* p, desktop::Value (*value)(const TPicture*) = nullptr) const;
   // Publishes every visual property (after the element has been created).
   virtual void PublishAll();
   // The library's Alt-letter mnemonic: true when `caption` has "&c" for that letter.
@@ -396,7 +406,6 @@ class TCustomControl : public TWinControl {
 
 // A string list as the desktop takes it.
 desktop::Value StringsValue(const TStrings& s);
-class TPicture;
 // A picture as the desktop takes it (null when empty): the current frame's pixels.
 desktop::Value PictureValue(const TPicture* p);
 

@@ -88,7 +88,7 @@ void TImage::SetTransparent(bool v) {
   transparent_ = v;
   if (Picture->Graphic()) Picture->Graphic()->Transparent = v;
   PublishBool("Transparent", v);
-  Publish("Picture", PictureValue(Picture));
+  PublishPicture("Picture", Picture);
 }
 
 void TImage::stopAnimation() {
@@ -101,7 +101,8 @@ void TImage::stopAnimation() {
 void TImage::scheduleAnimation() {
   stopAnimation();
   TGIFImage* gif = Picture->GIF();
-  if (!gif || !gif->Animate() || !visible_) return;
+  // An animation runs while the image is shown (its element is there) and its frames decoded.
+  if (!gif || !visible_ || !ElementId() || !gif->Decoded() || !gif->Animate()) return;
   int delay = gif->delayMs(gif->CurrentFrame());
   animTimer_ = SetTimer(nullptr, 0, static_cast<UINT>(delay > 0 ? delay : 100), animationProc);
   if (animTimer_) animations()[animTimer_] = this;
@@ -114,7 +115,7 @@ void TImage::AnimationTick() {
     return;
   }
   int next = gif->AdvanceFrame();
-  Publish("Picture", PictureValue(Picture));
+  PublishPicture("Picture", Picture);
   PublishInt("Picture.Frame", gif->CurrentFrame());
   if (next <= 0) stopAnimation();
   else scheduleAnimation();
@@ -123,7 +124,7 @@ void TImage::AnimationTick() {
 void TImage::PictureChanged() {
   if (Picture->Graphic()) Picture->Graphic()->Transparent = transparent_;
   if (autoSize_ && Picture->Width() > 0) SetBounds(left_, top_, Picture->Width(), Picture->Height());
-  Publish("Picture", PictureValue(Picture));
+  PublishPicture("Picture", Picture);
   scheduleAnimation();
 }
 
@@ -139,7 +140,8 @@ void TImage::PublishAll() {
   PublishBool("Center", center_);
   PublishBool("Transparent", transparent_);
   PublishBool("Proportional", proportional_);
-  Publish("Picture", PictureValue(Picture));
+  PublishPicture("Picture", Picture);
+  scheduleAnimation();
 }
 
 bool TImage::ReadProperty(const dfm::Property& p, FormLoader& ld) {

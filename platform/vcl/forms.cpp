@@ -11,8 +11,6 @@
 namespace vcl {
 
 namespace {
-// The library's private messages.
-constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 
 bool isButton(TWinControl* c) { return dynamic_cast<TButton*>(c) != nullptr; }
@@ -207,7 +205,7 @@ void TCustomForm::PublishAll() {
   PublishText("ActiveControl", activeControl_ ? activeControl_->GetName().str() : "");
   PublishInt("ClientWidth", GetClientWidth());
   PublishInt("ClientHeight", GetClientHeight());
-  if (Icon->Graphic()) Publish("Icon", iconValue(Icon));
+  if (Icon->Graphic()) PublishPicture("Icon", Icon, iconValue);
 }
 
 // ---- focus ----
@@ -662,7 +660,7 @@ bool TCustomForm::ReadProperty(const dfm::Property& p, FormLoader& ld) {
   if (n == "TextHeight" || n == "OldCreateOrder" || n == "AutoScroll" || n == "HorzScrollBar.Range" ||
       n == "VertScrollBar.Range" || n == "AutoSize")
     return true;
-  if (n == "Icon.File") { ld.Picture(p, *Icon); Publish("Icon", iconValue(Icon)); return true; }
+  if (n == "Icon.File") { ld.Picture(p, *Icon); PublishPicture("Icon", Icon, iconValue); return true; }
   if (n == "ActiveControl") {
     ld.Reference(p, [this, &ld, line = p.line](TComponent* c) {
       auto* w = dynamic_cast<TWinControl*>(c);

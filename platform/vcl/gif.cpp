@@ -44,17 +44,35 @@ constexpr long long kMaxGifPixels = 32LL * 1024 * 1024;
 
 int effectiveDelayMs(int centiseconds) { return centiseconds < 2 ? 100 : centiseconds * 10; }
 
+using GifFile = std::unique_ptr<GifFileType, GifCloser>;
+
+// Reads the header, the logical screen and its colour table, and checks the screen's size.
+GifFile openGif(MemoryReader& reader, const std::string& name) {
+  using picture::Fail;
+  const unsigned char* data = reader.data;
+  if (reader.size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
+    Fail(name, "not a GIF file");
+  int err = 0;
+  GifFile gif(DGifOpen(&reader, readFromMemory, &err));
+  if (!gif) Fail(name, "bad GIF header: " + gifError(err));
+  picture::CheckSize(name, gif->SWidth, gif->SHeight);
+  return gif;
+}
+
 }  // namespace
+
+PictureSize ProbeGif(const unsigned char* data, std::size_t size, const std::string& name) {
+  MemoryReader reader{data, size, 0};
+  GifFile gif = openGif(reader, name);
+  // Every frame is kept composed at the screen's size: a screen beyond the bound never decodes.
+  if (static_cast<long long>(gif->SWidth) * gif->SHeight > kMaxGifPixels) picture::Fail(name, "GIF animation is too large");
+  return {gif->SWidth, gif->SHeight};
+}
 
 PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::string& name) {
   using picture::Fail;
-  if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
-    Fail(name, "not a GIF file");
   MemoryReader reader{data, size, 0};
-  int err = 0;
-  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromMemory, &err));
-  if (!gif) Fail(name, "bad GIF header: " + gifError(err));
-  picture::CheckSize(name, gif->SWidth, gif->SHeight);
+  GifFile gif = openGif(reader, name);
   const int W = gif->SWidth, H = gif->SHeight;
 
   PictureFrames out;

@@ -57,9 +57,15 @@ bool hasMagic(const TGraphic& g, const unsigned char* d, std::size_t n) {
   return false;
 }
 
+// Refuses an empty file and one of another kind than the graphic's class.
+void checkKind(const TGraphic& g, const unsigned char* d, std::size_t n, const std::string& name) {
+  if (!d || n == 0) picture::Fail(name, "the file is empty");
+  if (!hasMagic(g, d, n)) picture::Fail(name, std::string("not a ") + g.KindName() + " file");
+}
+
 struct Cache {
   std::mutex lock;
-  std::unordered_map<std::string, std::shared_ptr<const PictureFrames>> byName;
+  std::unordered_map<std::string, std::shared_ptr<TGraphic::Deferred>> byName;
 };
 Cache& cache() {
   static Cache c;
@@ -71,6 +77,17 @@ std::shared_ptr<const PictureFrames> still(PictureFrames f) {
 }
 
 }  // namespace
+
+// One embedded picture, from its header check to its decoded frames or its decoding error.
+struct TGraphic::Deferred {
+  const unsigned char* data = nullptr;  // the embedded file: lives as long as the program
+  std::size_t size = 0;
+  PictureSize header;
+  std::mutex lock;  // held while decoding, so that two threads decode a picture once
+  bool done = false;
+  std::shared_ptr<const PictureFrames> frames;
+  std::string error;  // the EInvalidGraphic's message when the body did not decode
+};
 
 Bitmap32 MakeColorTransparent(const Bitmap32& bmp, std::uint32_t color) {
   Bitmap32 out = bmp;
@@ -89,8 +106,7 @@ std::uint32_t BottomLeftColor(const Bitmap32& bmp) {
 
 void TGraphic::LoadFromMemory(const void* data, std::size_t size, const std::string& name) {
   const auto* d = static_cast<const unsigned char*>(data);
-  if (!d || size == 0) picture::Fail(name, "the file is empty");
-  if (!hasMagic(*this, d, size)) picture::Fail(name, std::string("not a ") + KindName() + " file");
+  checkKind(*this, d, size, name);
   SetFrames(Decode(d, size, name), name);
 }
 
@@ -102,8 +118,43 @@ void TGraphic::LoadFromFile(const std::string& embeddedName) {
   LoadFromMemory(f->data, f->size, baseName(embeddedName));
 }
 
-int TGraphic::Width() const { return frameCount() ? frames_->frames[0].width : 0; }
-int TGraphic::Height() const { return frameCount() ? frames_->frames[0].height : 0; }
+int TGraphic::Width() const {
+  if (frames_) return frames_->frames.empty() ? 0 : frames_->frames[0].width;
+  return pending_ ? size_.width : 0;
+}
+int TGraphic::Height() const {
+  if (frames_) return frames_->frames.empty() ? 0 : frames_->frames[0].height;
+  return pending_ ? size_.height : 0;
+}
+
+bool TGraphic::decoded() const {
+  if (frames_) return true;
+  if (!pending_) return false;
+  Deferred& d = *pending_;
+  std::lock_guard<std::mutex> lock(d.lock);
+  if (!d.done) {
+    try {
+      auto f = Decode(d.data, d.size, name_);
+      if (f && f->delaysMs.size() != f->frames.size())
+        picture::Fail(name_, "frames and delays differ in number");
+      d.frames = std::move(f);
+    } catch (const EInvalidGraphic& e) {
+      d.error = e.Message().str();
+    }
+    d.done = true;
+  }
+  if (!d.frames) throw EInvalidGraphic(AnsiString(d.error));
+  frames_ = d.frames;
+  pending_.reset();
+  return true;
+}
+
+void TGraphic::SetDeferred(std::shared_ptr<Deferred> d, PictureSize size, const std::string& name) {
+  frames_.reset();
+  pending_ = std::move(d);
+  size_ = size;
+  name_ = name;
+}
 
 const Bitmap32& TGraphic::frame(int i) const {
   if (i < 0 || i >= frameCount())
@@ -122,6 +173,7 @@ void TGraphic::SetFrames(std::shared_ptr<const PictureFrames> f, const std::stri
   if (f && f->delaysMs.size() != f->frames.size())
     throw EInvalidGraphic(AnsiString("Picture '" + name + "': frames and delays differ in number"));
   frames_ = std::move(f);
+  pending_.reset();
   name_ = name;
 }
 
@@ -150,6 +202,10 @@ std::shared_ptr<const PictureFrames> TBitmap::Decode(const unsigned char* d, std
   return still(DecodeBmp(d, n, name));
 }
 
+PictureSize TBitmap::Probe(const unsigned char* d, std::size_t n, const std::string& name) const {
+  return ProbeBmp(d, n, name);
+}
+
 // --- TIcon ---
 
 const Bitmap32& TIcon::ImageForSize(int side) const {
@@ -166,11 +222,19 @@ std::shared_ptr<const PictureFrames> TIcon::Decode(const unsigned char* d, std::
   return still(DecodeIco(d, n, name));
 }
 
+PictureSize TIcon::Probe(const unsigned char* d, std::size_t n, const std::string& name) const {
+  return ProbeIco(d, n, name);
+}
+
 // --- TJPEGImage ---
 
 std::shared_ptr<const PictureFrames> TJPEGImage::Decode(const unsigned char* d, std::size_t n,
                                                         const std::string& name) const {
   return still(DecodeJpeg(d, n, name));
+}
+
+PictureSize TJPEGImage::Probe(const unsigned char* d, std::size_t n, const std::string& name) const {
+  return ProbeJpeg(d, n, name);
 }
 
 // --- TGIFImage ---
@@ -182,6 +246,10 @@ TGIFImage::TGIFImage() : DrawOptions(GIFImageDefaultDrawOptions) {}
 std::shared_ptr<const PictureFrames> TGIFImage::Decode(const unsigned char* d, std::size_t n,
                                                        const std::string& name) const {
   return still(DecodeGif(d, n, name));
+}
+
+PictureSize TGIFImage::Probe(const unsigned char* d, std::size_t n, const std::string& name) const {
+  return ProbeGif(d, n, name);
 }
 
 Bitmap32 TGIFImage::Current() const {
@@ -197,7 +265,10 @@ void TGIFImage::SetCurrentFrame(int i) {
   if (OnFrameChange) OnFrameChange(current_);
 }
 
-int TGIFImage::LoopCount() const { return Frames() ? Frames()->loopCount : 0; }
+int TGIFImage::LoopCount() const {
+  const auto f = Frames();
+  return f ? f->loopCount : 0;
+}
 
 int TGIFImage::AdvanceFrame() {
   const int n = frameCount();
@@ -235,23 +306,30 @@ std::unique_ptr<TGraphic> LoadPicture(const std::string& embeddedName) {
   std::unique_ptr<TGraphic> g = NewGraphicForExtension(label);
 
   const std::string key = lowerAscii(full);
+  Cache& c = cache();
   {
-    Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.lock);
     auto it = c.byName.find(key);
     if (it != c.byName.end()) {
-      g->SetFrames(it->second, label);
+      g->SetDeferred(it->second, it->second->header, label);
+      std::lock_guard<std::mutex> decoding(it->second->lock);
+      if (it->second->frames) g->SetFrames(it->second->frames, label);
       return g;
     }
   }
   const EmbeddedFile* f = FindEmbeddedFile(full);
   if (!f) picture::Fail(label, "no such picture among the program's files");
-  g->LoadFromMemory(f->data, f->size, label);
+  const auto* d = static_cast<const unsigned char*>(f->data);
+  checkKind(*g, d, f->size, label);
+  auto entry = std::make_shared<TGraphic::Deferred>();
+  entry->data = d;
+  entry->size = f->size;
+  entry->header = g->Probe(d, f->size, label);
   {
-    Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.lock);
-    c.byName.emplace(key, g->Frames());
+    entry = c.byName.emplace(key, std::move(entry)).first->second;
   }
+  g->SetDeferred(entry, entry->header, label);
   return g;
 }
 

@@ -47,7 +47,19 @@ struct PictureFrames {
   int loopCount = 0;              // GIF: 0 loops for ever
 };
 
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
 // Base of the graphic classes. A still picture has one frame.
+//
+// A picture loaded by name (LoadPicture) is checked at once from its header and decoded when
+// its pixels are first asked for (frameCount, frame, Current, Frames ...): forms that are not
+// shown cost no decoding. Width, Height, Empty and Name come from the header and never decode.
+// A file whose header is sound but whose body is damaged throws its EInvalidGraphic from the
+// call that first needs the pixels, and from every later one (it is decoded once a run).
+// One UI thread uses a graphic; the decoding cache behind it is shared safely.
 class TGraphic {
  public:
   virtual ~TGraphic() = default;
@@ -59,14 +71,17 @@ class TGraphic {
 
   int Width() const;
   int Height() const;
-  bool Empty() const { return frameCount() == 0; }
+  bool Empty() const { return !frames_ && !pending_; }
   const std::string& Name() const { return name_; }
+  // Whether the pixels are there (decoded, or never deferred); false while a picture waits for
+  // its first use and after its body failed to decode.
+  bool Decoded() const { return frames_ != nullptr; }
 
   // When set, the drawing code leaves out the bitmap's transparent colour (bitmaps only; icons
   // and GIFs carry their own transparency in the alpha channel).
   bool Transparent = false;
 
-  int frameCount() const { return frames_ ? static_cast<int>(frames_->frames.size()) : 0; }
+  int frameCount() const { return decoded() ? static_cast<int>(frames_->frames.size()) : 0; }
   const Bitmap32& frame(int i) const;  // i in [0, frameCount()); throws on a bad index
   int delayMs(int i) const;
   // The pixels to draw now: the current frame of an animation, else the only frame, with
@@ -75,16 +90,31 @@ class TGraphic {
 
   // For the decoders and for pictures made in code.
   void SetFrames(std::shared_ptr<const PictureFrames> f, const std::string& name);
-  std::shared_ptr<const PictureFrames> Frames() const { return frames_; }
+  std::shared_ptr<const PictureFrames> Frames() const { return decoded() ? frames_ : nullptr; }
   // The file kind this class decodes, for messages ("bitmap", "icon", "JPEG", "GIF").
   virtual const char* KindName() const = 0;
+
+  // A picture waiting for its first use: the embedded file and, once decoded, its frames or
+  // its error, shared by every graphic loaded under one name.
+  struct Deferred;
+  // For LoadPicture: a picture whose header passed, decoded on first use.
+  void SetDeferred(std::shared_ptr<Deferred> d, PictureSize size, const std::string& name);
+  // Checks the header of `size` bytes as the class decodes them and gives the picture's size;
+  // throws EInvalidGraphic for a file that can never decode.
+  virtual PictureSize Probe(const unsigned char* data, std::size_t size, const std::string& name) const = 0;
 
  protected:
   virtual std::shared_ptr<const PictureFrames> Decode(const unsigned char* data, std::size_t size,
                                                       const std::string& name) const = 0;
 
  private:
-  std::shared_ptr<const PictureFrames> frames_;
+  // Decodes a deferred picture now; false for a graphic without a picture. Throws the
+  // picture's EInvalidGraphic when its body does not decode.
+  bool decoded() const;
+
+  mutable std::shared_ptr<const PictureFrames> frames_;
+  mutable std::shared_ptr<Deferred> pending_;
+  PictureSize size_;  // from the header while the picture waits
   std::string name_;
 };
 
@@ -95,6 +125,7 @@ class TBitmap : public TGraphic {
   TBitmap() = default;
   explicit TBitmap(Bitmap32 pixels);
   const char* KindName() const override { return "bitmap"; }
+  PictureSize Probe(const unsigned char* data, std::size_t size, const std::string& name) const override;
   Bitmap32 Current() const override;
   // The colour left out when Transparent is set; by default the bottom-left pixel.
   std::uint32_t TransparentColor() const;
@@ -115,6 +146,7 @@ class TBitmap : public TGraphic {
 class TIcon : public TGraphic {
  public:
   const char* KindName() const override { return "icon"; }
+  PictureSize Probe(const unsigned char* data, std::size_t size, const std::string& name) const override;
   // The image closest to `side` pixels (the smallest not below it, else the largest).
   const Bitmap32& ImageForSize(int side) const;
 
@@ -127,6 +159,7 @@ class TIcon : public TGraphic {
 class TJPEGImage : public TGraphic {
  public:
   const char* KindName() const override { return "JPEG"; }
+  PictureSize Probe(const unsigned char* data, std::size_t size, const std::string& name) const override;
 
  protected:
   std::shared_ptr<const PictureFrames> Decode(const unsigned char* data, std::size_t size,
@@ -163,6 +196,7 @@ class TGIFImage : public TGraphic {
  public:
   TGIFImage();
   const char* KindName() const override { return "GIF"; }
+  PictureSize Probe(const unsigned char* data, std::size_t size, const std::string& name) const override;
   Bitmap32 Current() const override;
 
   TGIFDrawOptions DrawOptions;   // copied from GIFImageDefaultDrawOptions at construction
@@ -192,15 +226,26 @@ PictureFrames DecodeIco(const unsigned char* data, std::size_t size, const std::
 PictureFrames DecodeJpeg(const unsigned char* data, std::size_t size, const std::string& name);
 PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::string& name);
 
+// The header checks made when a picture is loaded, without decoding its pixels: the magic
+// bytes, header sizes, depth, compression, sizes within bounds and, for bitmaps and icons, the
+// colour table and pixels within the file (a JPEG: its markers up to the first scan; a GIF: its
+// header and logical screen). A file they refuse never decodes; one they pass may still fail
+// to decode when its body is damaged. The size is that of the decoded frame(0).
+PictureSize ProbeBmp(const unsigned char* data, std::size_t size, const std::string& name);
+PictureSize ProbeIco(const unsigned char* data, std::size_t size, const std::string& name);
+PictureSize ProbeJpeg(const unsigned char* data, std::size_t size, const std::string& name);
+PictureSize ProbeGif(const unsigned char* data, std::size_t size, const std::string& name);
+
 // A new, empty graphic of the class for the file name's extension (.bmp, .ico, .jpg, .jpeg,
 // .gif); EInvalidGraphic "Unknown picture file extension (.xyz)" otherwise.
 std::unique_ptr<TGraphic> NewGraphicForExtension(const std::string& fileName);
 
 // Loads an embedded picture for a form: "wizard_side.bmp" names "pictures/wizard_side.bmp"
 // (a name that already starts with "pictures/" is taken as is). Chooses the class by the
-// extension and checks the file's magic bytes. Decoded frames are cached per name, so a page
-// shown again costs no decoding. Throws EInvalidGraphic naming the picture when it is missing,
-// of another kind than its extension says, or does not decode.
+// extension and checks the file's magic bytes and header now; the pixels are decoded on first
+// use, once a run for each name, and shared by every graphic of that name. Throws
+// EInvalidGraphic naming the picture when it is missing, of another kind than its extension
+// says, or its header is bad; a damaged body throws where the pixels are first needed.
 std::unique_ptr<TGraphic> LoadPicture(const std::string& embeddedName);
 
 // The picture of an image control, a glyph or a form icon.

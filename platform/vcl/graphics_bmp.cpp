@@ -74,43 +74,47 @@ void DecodeRle(const unsigned char* p, std::size_t n, bool four, RleTarget t) {
   }
 }
 
+// Bytes a row of an icon's AND mask takes (one bit a pixel, rows padded to 32 bits).
+std::size_t maskStride(int width) { return ((static_cast<std::size_t>(width) + 31) / 32) * 4; }
+
 }  // namespace
 
-Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixelOffset, bool iconMask,
-                   const std::string& name) {
+DibLayout ReadDibHeader(const unsigned char* dib, std::size_t size, std::size_t pixelOffset, bool iconMask,
+                        const std::string& name) {
   if (size < 12) Fail(name, "bitmap header is truncated");
+  DibLayout l;
   const std::uint32_t hdr = Le32(dib);
   long long width, height;
-  unsigned planes, bpp;
-  std::uint32_t compression = BI_RGB, clrUsed = 0, sizeImage = 0;
+  unsigned planes;
+  std::uint32_t clrUsed = 0, sizeImage = 0;
   std::size_t paletteEntry = 4;
-  std::uint32_t masks[4] = {0, 0, 0, 0};
-  bool haveMasks = false;
   if (hdr == 12) {
     width = Le16(dib + 4);
     height = static_cast<std::int16_t>(Le16(dib + 6));
     planes = Le16(dib + 8);
-    bpp = Le16(dib + 10);
+    l.bpp = Le16(dib + 10);
     paletteEntry = 3;
   } else if (hdr >= 40 && hdr <= 124) {
     if (size < hdr) Fail(name, "bitmap header is truncated");
     width = static_cast<std::int32_t>(Le32(dib + 4));
     height = static_cast<std::int32_t>(Le32(dib + 8));
     planes = Le16(dib + 12);
-    bpp = Le16(dib + 14);
-    compression = Le32(dib + 16);
+    l.bpp = Le16(dib + 14);
+    l.compression = Le32(dib + 16);
     sizeImage = Le32(dib + 20);
     clrUsed = Le32(dib + 32);
     if (hdr >= 52) {
-      masks[0] = Le32(dib + 40);
-      masks[1] = Le32(dib + 44);
-      masks[2] = Le32(dib + 48);
-      haveMasks = true;
-      if (hdr >= 56) masks[3] = Le32(dib + 52);
+      l.masks[0] = Le32(dib + 40);
+      l.masks[1] = Le32(dib + 44);
+      l.masks[2] = Le32(dib + 48);
+      l.haveMasks = true;
+      if (hdr >= 56) l.masks[3] = Le32(dib + 52);
     }
   } else {
     Fail(name, "unknown bitmap header size " + std::to_string(hdr));
   }
+  const unsigned bpp = l.bpp;
+  const std::uint32_t compression = l.compression;
   if (planes != 1) Fail(name, "bitmap has " + std::to_string(planes) + " planes");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     Fail(name, "unsupported bitmap depth of " + std::to_string(bpp) + " bits");
@@ -121,28 +125,29 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
       (compression == BI_BITFIELDS && bpp != 16 && bpp != 32))
     Fail(name, "bitmap compression does not fit its depth");
 
-  bool topDown = height < 0;
-  if (topDown) height = -height;
+  l.topDown = height < 0;
+  if (l.topDown) height = -height;
   if (iconMask) {
     if (height % 2) Fail(name, "icon image height is not twice the image");
     height /= 2;
-    topDown = false;
+    l.topDown = false;
   }
-  if (topDown && (compression == BI_RLE8 || compression == BI_RLE4))
+  if (l.topDown && (compression == BI_RLE8 || compression == BI_RLE4))
     Fail(name, "a compressed bitmap cannot be stored top-down");
   CheckSize(name, width, height);
-  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  l.width = static_cast<int>(width);
+  l.height = static_cast<int>(height);
+  const int w = l.width, h = l.height;
 
   std::size_t pos = hdr;
   if (compression == BI_BITFIELDS && hdr == 40) {
     if (size < pos + 12) Fail(name, "bitmap colour masks are truncated");
-    masks[0] = Le32(dib + 40);
-    masks[1] = Le32(dib + 44);
-    masks[2] = Le32(dib + 48);
-    haveMasks = true;
+    l.masks[0] = Le32(dib + 40);
+    l.masks[1] = Le32(dib + 44);
+    l.masks[2] = Le32(dib + 48);
+    l.haveMasks = true;
     pos += 12;
   }
-  std::vector<std::uint32_t> palette;
   std::size_t nColors = clrUsed;
   if (bpp <= 8) {
     std::size_t maxColors = std::size_t{1} << bpp;
@@ -151,21 +156,15 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
     Fail(name, "bitmap colour table is too large");
   }
   if (size < pos || (size - pos) / paletteEntry < nColors) Fail(name, "bitmap colour table is truncated");
-  if (bpp <= 8) {
-    palette.resize(std::size_t{1} << bpp, Argb(255, 0, 0, 0));
-    for (std::size_t i = 0; i < nColors; ++i) {
-      const unsigned char* e = dib + pos + i * paletteEntry;
-      palette[i] = Argb(255, e[2], e[1], e[0]);
-    }
-  }
+  l.palettePos = pos;
+  l.paletteEntry = paletteEntry;
+  l.nColors = nColors;
   pos += nColors * paletteEntry;
   if (pixelOffset != 0) pos = pixelOffset;
   if (pos > size) Fail(name, "bitmap pixel data lies outside the file");
-  const unsigned char* px = dib + pos;
+  l.pixelPos = pos;
   const std::size_t avail = size - pos;
-
-  const std::size_t stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
-  auto rowY = [&](int r) { return topDown ? r : h - 1 - r; };
+  l.stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
 
   if (compression == BI_RLE8 || compression == BI_RLE4) {
     // Runs of at most 255 pixels a line, a line end each row: far fewer bytes than this
@@ -175,6 +174,36 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
     // A compressed bitmap states the length of its stream: a file cut short of it is damaged,
     // however much of the picture its first runs would draw.
     if (sizeImage > avail) Fail(name, "bitmap pixel data is truncated");
+    return l;
+  }
+  if (avail / l.stride < static_cast<std::size_t>(h)) Fail(name, "bitmap pixel data is truncated");
+  // An icon image below 32 bits always draws through its AND mask (a 32-bit one only when its
+  // alpha is empty, which only its pixels tell).
+  if (iconMask && bpp < 32 && (avail - l.stride * h) / maskStride(w) < static_cast<std::size_t>(h))
+    Fail(name, "icon mask is truncated");
+  return l;
+}
+
+Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixelOffset, bool iconMask,
+                   const std::string& name) {
+  const DibLayout l = ReadDibHeader(dib, size, pixelOffset, iconMask, name);
+  const int w = l.width, h = l.height;
+  const unsigned bpp = l.bpp;
+  const std::uint32_t compression = l.compression;
+  std::vector<std::uint32_t> palette;
+  if (bpp <= 8) {
+    palette.resize(std::size_t{1} << bpp, Argb(255, 0, 0, 0));
+    for (std::size_t i = 0; i < l.nColors; ++i) {
+      const unsigned char* e = dib + l.palettePos + i * l.paletteEntry;
+      palette[i] = Argb(255, e[2], e[1], e[0]);
+    }
+  }
+  const unsigned char* px = dib + l.pixelPos;
+  const std::size_t avail = size - l.pixelPos;
+  const std::size_t stride = l.stride;
+  auto rowY = [&](int r) { return l.topDown ? r : h - 1 - r; };
+
+  if (compression == BI_RLE8 || compression == BI_RLE4) {
     Bitmap32 out(w, h);
     std::vector<std::uint8_t> idx(static_cast<std::size_t>(w) * h, 0);
     DecodeRle(px, avail, compression == BI_RLE4, RleTarget{w, h, idx});
@@ -183,13 +212,12 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
     return out;
   }
 
-  if (avail / stride < static_cast<std::size_t>(h)) Fail(name, "bitmap pixel data is truncated");
   Bitmap32 out(w, h);
   Channel ch[4];
   bool useAlpha = false;
   if (bpp == 16 || bpp == 32) {
-    if (compression == BI_BITFIELDS || haveMasks) {
-      for (int i = 0; i < 4; ++i) ch[i] = Channel(masks[i]);
+    if (compression == BI_BITFIELDS || l.haveMasks) {
+      for (int i = 0; i < 4; ++i) ch[i] = Channel(l.masks[i]);
     } else if (bpp == 16) {
       ch[0] = Channel(0x7C00);
       ch[1] = Channel(0x03E0);
@@ -228,7 +256,7 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
     for (auto& p : out.argb) p |= 0xFF000000u;
 
   if (iconMask && !anyAlpha) {
-    const std::size_t mstride = ((static_cast<std::size_t>(w) + 31) / 32) * 4;
+    const std::size_t mstride = maskStride(w);
     const std::size_t maskPos = stride * h;
     if ((avail - maskPos) / mstride < static_cast<std::size_t>(h)) Fail(name, "icon mask is truncated");
     for (int r = 0; r < h; ++r) {
@@ -243,22 +271,23 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
 
 }  // namespace picture
 
-PictureFrames DecodeBmp(const unsigned char* data, std::size_t size, const std::string& name) {
+namespace {
+
+// Checks the file header and gives where the bitmap's pixels start, counted from the info
+// header (0: right after the colour table).
+std::size_t bmpPixelOffset(const unsigned char* data, std::size_t size, const std::string& name) {
   if (size < 14 || data[0] != 'B' || data[1] != 'M') picture::Fail(name, "not a bitmap file");
   if (size < 14 + 12 || picture::Le32(data + 14) > size - 14) picture::Fail(name, "bitmap header is truncated");
   std::uint32_t off = picture::Le32(data + 10);
-  std::size_t pixelOffset = 0;
-  if (off != 0) {
-    if (off < 14 + 12 || off > size) picture::Fail(name, "bitmap pixel data lies outside the file");
-    pixelOffset = off - 14;
-  }
-  PictureFrames f;
-  f.frames.push_back(picture::DecodeDib(data + 14, size - 14, pixelOffset, false, name));
-  f.delaysMs.push_back(0);
-  return f;
+  if (off == 0) return 0;
+  if (off < 14 + 12 || off > size) picture::Fail(name, "bitmap pixel data lies outside the file");
+  return off - 14;
 }
 
-PictureFrames DecodeIco(const unsigned char* data, std::size_t size, const std::string& name) {
+// Calls `each(image, bytes)` for every image of an icon's directory that is not stored as PNG;
+// refuses a directory that is damaged or holds no such image.
+template <typename Each>
+void forEachIconImage(const unsigned char* data, std::size_t size, const std::string& name, Each each) {
   using picture::Fail;
   using picture::Le16;
   using picture::Le32;
@@ -267,12 +296,7 @@ PictureFrames DecodeIco(const unsigned char* data, std::size_t size, const std::
   const unsigned count = Le16(data + 4);
   if (count == 0) Fail(name, "icon holds no image");
   if ((size - 6) / 16 < count) Fail(name, "icon directory is truncated");
-  struct Img {
-    Bitmap32 bmp;
-    unsigned bpp;
-  };
-  std::vector<Img> images;
-  bool sawPng = false;
+  bool sawPng = false, sawImage = false;
   for (unsigned i = 0; i < count; ++i) {
     const unsigned char* e = data + 6 + i * 16;
     const std::uint32_t bytes = Le32(e + 8), offset = Le32(e + 12);
@@ -282,18 +306,50 @@ PictureFrames DecodeIco(const unsigned char* data, std::size_t size, const std::
       sawPng = true;
       continue;
     }
-    Bitmap32 bmp = picture::DecodeDib(img, bytes, 0, true, name);
-    unsigned bpp = bytes >= 16 && Le32(img) >= 40 ? Le16(img + 14) : Le16(img + 10);
-    images.push_back({std::move(bmp), bpp});
+    each(img, static_cast<std::size_t>(bytes));
+    sawImage = true;
   }
-  if (images.empty()) {
+  if (!sawImage) {
     if (sawPng) Fail(name, "icon images stored as PNG are not supported");
     Fail(name, "icon holds no image");
   }
+}
+
+// The icon's images run from the largest to the smallest, the deepest colour first.
+bool iconImageBefore(long long areaA, unsigned bppA, long long areaB, unsigned bppB) {
+  if (areaA != areaB) return areaA > areaB;
+  return bppA > bppB;
+}
+
+}  // namespace
+
+PictureFrames DecodeBmp(const unsigned char* data, std::size_t size, const std::string& name) {
+  const std::size_t pixelOffset = bmpPixelOffset(data, size, name);
+  PictureFrames f;
+  f.frames.push_back(picture::DecodeDib(data + 14, size - 14, pixelOffset, false, name));
+  f.delaysMs.push_back(0);
+  return f;
+}
+
+PictureSize ProbeBmp(const unsigned char* data, std::size_t size, const std::string& name) {
+  const std::size_t pixelOffset = bmpPixelOffset(data, size, name);
+  const picture::DibLayout l = picture::ReadDibHeader(data + 14, size - 14, pixelOffset, false, name);
+  return {l.width, l.height};
+}
+
+PictureFrames DecodeIco(const unsigned char* data, std::size_t size, const std::string& name) {
+  struct Img {
+    Bitmap32 bmp;
+    unsigned bpp;
+  };
+  std::vector<Img> images;
+  forEachIconImage(data, size, name, [&](const unsigned char* img, std::size_t bytes) {
+    const unsigned bpp = picture::ReadDibHeader(img, bytes, 0, true, name).bpp;
+    images.push_back({picture::DecodeDib(img, bytes, 0, true, name), bpp});
+  });
   std::stable_sort(images.begin(), images.end(), [](const Img& a, const Img& b) {
-    long long aa = static_cast<long long>(a.bmp.width) * a.bmp.height, bb = static_cast<long long>(b.bmp.width) * b.bmp.height;
-    if (aa != bb) return aa > bb;
-    return a.bpp > b.bpp;
+    return iconImageBefore(static_cast<long long>(a.bmp.width) * a.bmp.height, a.bpp,
+                           static_cast<long long>(b.bmp.width) * b.bmp.height, b.bpp);
   });
   PictureFrames f;
   for (auto& im : images) {
@@ -301,6 +357,21 @@ PictureFrames DecodeIco(const unsigned char* data, std::size_t size, const std::
     f.delaysMs.push_back(0);
   }
   return f;
+}
+
+PictureSize ProbeIco(const unsigned char* data, std::size_t size, const std::string& name) {
+  // The size of frame(0) once decoded: the first of the best images, as the stable sort keeps it.
+  PictureSize best;
+  unsigned bestBpp = 0;
+  forEachIconImage(data, size, name, [&](const unsigned char* img, std::size_t bytes) {
+    const picture::DibLayout l = picture::ReadDibHeader(img, bytes, 0, true, name);
+    if (best.width == 0 || iconImageBefore(static_cast<long long>(l.width) * l.height, l.bpp,
+                                           static_cast<long long>(best.width) * best.height, bestBpp)) {
+      best = {l.width, l.height};
+      bestBpp = l.bpp;
+    }
+  });
+  return best;
 }
 
 }  // namespace vcl

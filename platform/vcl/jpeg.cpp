@@ -34,7 +34,8 @@ void onOutput(j_common_ptr) {}  // nothing reaches stderr
 
 enum class Result { Ok, LibraryError, TooLarge, NoPixels, TooShort };
 
-// Decodes into `out` (resized here); on failure `message` holds the reason.
+// Decodes into `out` (resized here); on failure `message` holds the reason. Without `out`, reads
+// the header only (the markers up to the first scan) and makes the same checks of its size.
 Result decode(const unsigned char* data, std::size_t size, Bitmap32* out, char* message, long long* w,
               long long* h) {
   jpeg_decompress_struct cinfo;
@@ -73,6 +74,10 @@ Result decode(const unsigned char* data, std::size_t size, Bitmap32* out, char* 
       static_cast<unsigned long long>(size) * 4096 + (1ULL << 20)) {
     jpeg_destroy_decompress(&cinfo);
     return Result::TooShort;
+  }
+  if (!out) {
+    jpeg_destroy_decompress(&cinfo);
+    return Result::Ok;
   }
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -113,20 +118,30 @@ Result decode(const unsigned char* data, std::size_t size, Bitmap32* out, char* 
   return Result::Ok;
 }
 
-}  // namespace
-
-PictureFrames DecodeJpeg(const unsigned char* data, std::size_t size, const std::string& name) {
+// Decodes into `out`, or with nullptr checks the header only; gives the picture's size.
+PictureSize decodeOrFail(const unsigned char* data, std::size_t size, Bitmap32* out, const std::string& name) {
   if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) picture::Fail(name, "not a JPEG file");
-  Bitmap32 bmp;
   char message[JMSG_LENGTH_MAX] = {0};
   long long w = 0, h = 0;
-  switch (decode(data, size, &bmp, message, &w, &h)) {
+  switch (decode(data, size, out, message, &w, &h)) {
     case Result::Ok: break;
     case Result::LibraryError: picture::Fail(name, std::string("corrupt JPEG data: ") + message);
     case Result::TooShort: picture::Fail(name, "corrupt JPEG data: the file is too short for its size");
     case Result::TooLarge:
     case Result::NoPixels: picture::CheckSize(name, w, h); picture::Fail(name, "bad JPEG size");
   }
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+}  // namespace
+
+PictureSize ProbeJpeg(const unsigned char* data, std::size_t size, const std::string& name) {
+  return decodeOrFail(data, size, nullptr, name);
+}
+
+PictureFrames DecodeJpeg(const unsigned char* data, std::size_t size, const std::string& name) {
+  Bitmap32 bmp;
+  decodeOrFail(data, size, &bmp, name);
   PictureFrames f;
   f.frames.push_back(std::move(bmp));
   f.delaysMs.push_back(0);

@@ -145,7 +145,7 @@ void TBitBtn::Click() {
   TButton::Click();
 }
 
-void TBitBtn::GlyphChanged() { Publish("Glyph", PictureValue(Glyph)); }
+void TBitBtn::GlyphChanged() { PublishPicture("Glyph", Glyph); }
 
 void TBitBtn::PublishAll() {
   TButton::PublishAll();
@@ -180,7 +180,7 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), Glyph(
 }
 TSpeedButton::~TSpeedButton() { delete Glyph; }
 
-void TSpeedButton::GlyphChanged() { Publish("Glyph", PictureValue(Glyph)); }
+void TSpeedButton::GlyphChanged() { PublishPicture("Glyph", Glyph); }
 
 bool TSpeedButton::DialogChar(char c) {
   if (IsAccel(c, text_) && Showing() && EnabledChain()) {

@@ -1,5 +1,7 @@
-// Pictures in forms. A damaged picture file is a load error that names the form, the line
-// and the picture, and nothing crashes. An animated GIF in an image control moves on by the
+// Pictures in forms. A picture file with a bad header is a load error that names the form,
+// the line and the picture; one whose header is sound but whose body is damaged loads, and
+// fails where it is first shown: the image shows nothing and the error reaches the
+// application's exception handler. Nothing crashes. An animated GIF in an image control moves on by the
 // timers of our own message loop: each frame stays for its delay on the virtual clock, the
 // animation wraps, and a hidden image stands still.
 #include <gtest/gtest.h>
@@ -61,6 +63,7 @@ struct DamagedCase {
   bool scramble;
   const char* owner;    // the component's first line, or "" for a property of the form
   const char* property;
+  bool atLoad;          // the header is damaged: a load error; else an error at first show
 };
 // Names the case in gtest's messages.
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.file; }
@@ -68,7 +71,14 @@ void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.file; }
 class DamagedPictureInAForm : public simhost::testing::AppTest,
                               public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedPictureInAForm, IsALoadErrorNamingFormLineAndPicture) {
+// The picture a case's line loads.
+vcl::TPicture* pictureOf(vcl::TForm* f, const DamagedCase& c) {
+  if (*c.owner == 0) return f->Icon;
+  if (auto* image = f->Find<vcl::TImage>("Img")) return image->Picture;
+  return nullptr;
+}
+
+TEST_P(DamagedPictureInAForm, FailsAtLoadNamingFormLineAndPictureOrAtFirstShow) {
   const DamagedCase& c = GetParam();
   static std::vector<std::vector<unsigned char>> keep;  // registered files must outlive the test
   keep.push_back(damaged(c.source, c.keep, c.scramble));
@@ -81,6 +91,33 @@ TEST_P(DamagedPictureInAForm, IsALoadErrorNamingFormLineAndPicture) {
   std::string text = std::string("object WizardPage: TForm\n  Caption = 'Page'\n") + c.owner +
                      (onForm ? "  " : "    ") + c.property + " = '" + c.file + "'\n" + (onForm ? "" : "  end\n") + "end\n";
   auto* f = new vcl::TForm(vcl::Application);
+  const std::string named = std::string("Picture '") + c.file + "': ";
+  if (!c.atLoad) {
+    ASSERT_NO_THROW(vcl::LoadFormText(f, text, "WizPage.dfm")) << "the header is sound";
+    vcl::TPicture* pic = pictureOf(f, c);
+    ASSERT_TRUE(pic && pic->Graphic());
+    EXPECT_EQ(pic->Width(), vcl::LoadPicture(c.source)->Width()) << "the size comes from the header";
+    EXPECT_FALSE(pic->Graphic()->Decoded()) << "a form not shown decodes nothing";
+    std::vector<std::string> seen;
+    vcl::Application->OnException = [&](vcl::TObject*, const std::exception& e) { seen.push_back(e.what()); };
+    f->Show();
+    vcl::Application->ProcessMessages();
+    ASSERT_EQ(seen.size(), 1u) << "one error, through the application's handler";
+    EXPECT_EQ(seen[0].rfind(named, 0), 0u) << seen[0];
+    EXPECT_TRUE(ui.prop(ui.control("WizardPage", "Img"), "Picture").isNull()) << "the image shows nothing";
+    EXPECT_TRUE(f->Visible) << "the form shows all the same";
+    // Code that asks for the pixels gets the error itself, each time.
+    for (int i = 0; i < 2; ++i) {
+      try {
+        pic->Graphic()->Current();
+        ADD_FAILURE() << "drew a damaged " << c.file;
+      } catch (const vcl::EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message().str(), seen[0]);
+      }
+    }
+    delete f;
+    return;
+  }
   try {
     vcl::LoadFormText(f, text, "WizPage.dfm");
     ADD_FAILURE() << "loaded a damaged " << c.file;
@@ -89,7 +126,7 @@ TEST_P(DamagedPictureInAForm, IsALoadErrorNamingFormLineAndPicture) {
     const std::string where = std::string("WizPage.dfm:") + (onForm ? "3" : "4") + ": ";
     EXPECT_EQ(m.rfind(where, 0), 0u) << "the resource and line first: " << m;
     EXPECT_NE(m.find("form WizardPage"), std::string::npos) << m;
-    EXPECT_NE(m.find(std::string("Picture '") + c.file + "': "), std::string::npos) << m;
+    EXPECT_NE(m.find(named), std::string::npos) << m;
   }
   delete f;
 }
@@ -97,14 +134,19 @@ TEST_P(DamagedPictureInAForm, IsALoadErrorNamingFormLineAndPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedPictureInAForm,
     ::testing::Values(
-        DamagedCase{"t_header_cut.jpg", "printer.jpg", 0.5, false, "  object Img: TImage\n", "Picture.File"},
-        DamagedCase{"t_header_scrambled.jpg", "printer.jpg", 1.0, true, "  object Img: TImage\n", "Picture.File"},
-        DamagedCase{"t_server_cut.gif", "server.gif", 0.5, false, "  object Img: TImage\n", "Picture.File"},
-        DamagedCase{"t_server_scrambled.gif", "server.gif", 1.0, true, "  object Img: TImage\n", "Picture.File"},
-        DamagedCase{"t_side_cut.bmp", "wizard_side.bmp", 0.3, false, "  object Img: TImage\n", "Picture.File"},
-        DamagedCase{"t_glyph_cut.bmp", "help_glyph.bmp", 0.5, false, "  object Btn: TSpeedButton\n", "Glyph.File"},
-        DamagedCase{"t_icon_cut.ico", "pravon.ico", 0.4, false, "", "Icon.File"},
-        DamagedCase{"t_icon_scrambled.ico", "pravon.ico", 1.0, true, "", "Icon.File"}),
+        // JPEG: markers scrambled / the scan cut.
+        DamagedCase{"t_header_scrambled.jpg", "printer.jpg", 1.0, true, "  object Img: TImage\n", "Picture.File", true},
+        DamagedCase{"t_header_cut.jpg", "printer.jpg", 0.5, false, "  object Img: TImage\n", "Picture.File", false},
+        DamagedCase{"t_header_tiny.jpg", "printer.jpg", 0.02, false, "  object Img: TImage\n", "Picture.File", true},
+        // GIF: the screen is sound, the frames are cut or scrambled; a file cut inside its screen.
+        DamagedCase{"t_server_cut.gif", "server.gif", 0.5, false, "  object Img: TImage\n", "Picture.File", false},
+        DamagedCase{"t_server_scrambled.gif", "server.gif", 1.0, true, "  object Img: TImage\n", "Picture.File", false},
+        DamagedCase{"t_server_tiny.gif", "server.gif", 0.01, false, "  object Img: TImage\n", "Picture.File", true},
+        // Bitmaps and icons: pixels or images outside the file, scrambled image headers.
+        DamagedCase{"t_side_cut.bmp", "wizard_side.bmp", 0.3, false, "  object Img: TImage\n", "Picture.File", true},
+        DamagedCase{"t_glyph_cut.bmp", "help_glyph.bmp", 0.5, false, "  object Btn: TSpeedButton\n", "Glyph.File", true},
+        DamagedCase{"t_icon_cut.ico", "pravon.ico", 0.4, false, "", "Icon.File", true},
+        DamagedCase{"t_icon_scrambled.ico", "pravon.ico", 1.0, true, "", "Icon.File", true}),
     [](const ::testing::TestParamInfo<DamagedCase>& i) {
       std::string n = i.param.file + 2;
       for (char& ch : n)

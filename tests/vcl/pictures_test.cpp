@@ -517,6 +517,36 @@ TEST(PictureLoading, ChoosesTheClassByExtensionAndChecksTheMagic) {
   EXPECT_THROW(pic.LoadFromFile("t_broken.jpg"), vcl::EInvalidGraphic);
 }
 
+TEST(PictureLoading, ReadsTheHeaderAtLoadAndDecodesOnFirstUseOnce) {
+  static const Bytes bmp = goodBmp();
+  static const Bytes gif = gifFile(2, 2, kPal, {solid(0, 0, 2, 2, 1)});
+  static const Bytes cutGif(gif.begin(), gif.end() - 6);  // the screen is whole, its frame is not
+  static const vcl::EmbeddedFile table[] = {
+      {"pictures/t_lazy.bmp", bmp.data(), bmp.size()},
+      {"pictures/t_lazy_cut.gif", cutGif.data(), cutGif.size()},
+  };
+  vcl::RegisterEmbeddedFiles(table, sizeof table / sizeof table[0]);
+
+  auto a = vcl::LoadPicture("t_lazy.bmp");
+  EXPECT_FALSE(a->Decoded());
+  EXPECT_EQ(a->Width(), 3);
+  EXPECT_EQ(a->Height(), 2);
+  EXPECT_FALSE(a->Decoded()) << "the size comes from the header";
+  auto b = vcl::LoadPicture("t_lazy.bmp");
+  ASSERT_NE(b->Frames(), nullptr);
+  EXPECT_EQ(a->Frames(), b->Frames()) << "one decoding for every graphic of the name";
+  EXPECT_TRUE(vcl::LoadPicture("t_lazy.bmp")->Decoded()) << "a picture decoded before comes decoded";
+
+  auto bad = vcl::LoadPicture("t_lazy_cut.gif");
+  EXPECT_EQ(bad->Width(), 2);
+  EXPECT_FALSE(bad->Empty());
+  const std::string first = errorOf([&] { bad->Current(); });
+  EXPECT_EQ(first.rfind("Picture 't_lazy_cut.gif': ", 0), 0u) << first;
+  EXPECT_EQ(errorOf([&] { bad->frameCount(); }), first) << "the same error at every use";
+  EXPECT_EQ(errorOf([&] { vcl::LoadPicture("t_lazy_cut.gif")->Frames(); }), first);
+  EXPECT_FALSE(bad->Decoded());
+}
+
 }  // namespace
 
 namespace {
@@ -533,6 +563,9 @@ TEST(RepositoryPictures, EveryPictureDecodes) {
     EXPECT_NO_THROW(g = vcl::LoadPicture(n));
     if (g) {
       EXPECT_GT(g->Width(), 0);
+      ASSERT_NO_THROW(g->Frames());
+      EXPECT_EQ(g->frame(0).width, g->Width()) << "the header's size is the decoded one";
+      EXPECT_EQ(g->frame(0).height, g->Height());
       EXPECT_LE(vcl::FindEmbeddedFile(n)->size, 16u * 1024) << "pictures stay small";
     }
     ++real;
