@@ -2,37 +2,82 @@
 
 #include <algorithm>
 
+using namespace std::string_view_literals;
 
 namespace desktop {
 
+namespace {
+
+// FNV-1a of a property name.
+std::uint64_t tagOf(std::string_view name) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+std::size_t Properties::indexOf(std::string_view name, std::uint64_t tag) const {
+  for (std::size_t i = 0; i < tags_.size(); ++i)
+    if (tags_[i] == tag && entries_[i].first == name) return i;
+  return tags_.size();
+}
+
+Properties::const_iterator Properties::find(std::string_view name) const {
+  return entries_.begin() + static_cast<std::ptrdiff_t>(indexOf(name, tagOf(name)));
+}
+
+void Properties::set(std::string_view name, const Value& value) {
+  const std::uint64_t tag = tagOf(name);
+  const std::size_t i = indexOf(name, tag);
+  if (i < entries_.size()) {
+    entries_[i].second = value;
+    return;
+  }
+  if (entries_.empty()) {
+    entries_.reserve(32);  // what a control sets when it is made
+    tags_.reserve(32);
+  }
+  entries_.emplace_back(std::string(name), value);
+  tags_.push_back(tag);
+}
+
 ElementId HeadlessDesktop::create(ElementId parent, const std::string& kind, const std::string& name, HWND hwnd) {
   std::lock_guard<std::mutex> g(mu_);
-  ElementMirror e;
-  e.id = next_++;
+  const ElementId id = next_++;
+  ElementMirror& e = elements_[id];
+  e.id = id;
   e.parent = parent;
   e.kind = kind;
   e.name = name;
   e.hwnd = hwnd;
-  elements_[e.id] = e;
   auto p = elements_.find(parent);
-  if (p != elements_.end()) p->second.children.push_back(e.id);
-  return e.id;
+  if (p != elements_.end()) p->second.children.push_back(id);
+  return id;
+}
+
+ElementMirror* HeadlessDesktop::findLocked(ElementId id) {
+  if (last_ && last_->id == id) return last_;
+  auto it = elements_.find(id);
+  if (it == elements_.end()) return nullptr;
+  return last_ = &it->second;
 }
 
 void HeadlessDesktop::set(ElementId id, const std::string& property, const Value& value) {
   bool boxShown = false;
   {
     std::lock_guard<std::mutex> g(mu_);
-    auto it = elements_.find(id);
-    if (it == elements_.end()) return;
-    it->second.props[property] = value;
-    boxShown = it->second.kind == "MessageBox" && property == "Visible" && value.asBool();
+    ElementMirror* e = findLocked(id);
+    if (!e) return;
+    e->props.set(property, value);
+    boxShown = property == "Visible"sv && e->kind == "MessageBox"sv && value.asBool();
   }
   if (boxShown) answerIfQueued(id);
 }
 
 void HeadlessDesktop::destroy(ElementId id) {
   std::lock_guard<std::mutex> g(mu_);
+  last_ = nullptr;
   std::vector<ElementId> todo{id};
   while (!todo.empty()) {
     ElementId cur = todo.back();

@@ -6,11 +6,35 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "desktop/desktop.h"
 
 namespace desktop {
+
+// An element's properties, in the order they were first set. An element has a few dozen, so
+// a scan of short tags beats a tree of strings, and setting a property that is already there
+// allocates nothing but its value.
+class Properties {
+ public:
+  using Entry = std::pair<std::string, Value>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const_iterator find(std::string_view name) const;
+  std::size_t count(std::string_view name) const { return find(name) == end() ? 0 : 1; }
+  void set(std::string_view name, const Value& value);
+
+ private:
+  std::size_t indexOf(std::string_view name, std::uint64_t tag) const;
+  std::vector<Entry> entries_;
+  std::vector<std::uint64_t> tags_;  // a hash of each entry's name, scanned before the names
+};
 
 struct ElementMirror {
   ElementId id = 0;
@@ -18,7 +42,7 @@ struct ElementMirror {
   std::string kind;
   std::string name;
   HWND hwnd = nullptr;
-  std::map<std::string, Value> props;
+  Properties props;
   std::vector<ElementId> children;  // in creation order
 };
 
@@ -46,9 +70,12 @@ class HeadlessDesktop : public Desktop {
 
  private:
   void answerIfQueued(ElementId id);  // mu_ not held
+  ElementMirror* findLocked(ElementId id);
   mutable std::mutex mu_;
   ElementId next_ = 1;
   std::map<ElementId, ElementMirror> elements_;
+  // The element of the last set: a control sets its properties one after another.
+  ElementMirror* last_ = nullptr;
   std::deque<int> boxAnswers_;
   std::vector<std::string> urls_;
   std::vector<HWND> foreground_;
