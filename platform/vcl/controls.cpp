@@ -343,7 +343,7 @@ void TControl::PublishPicture(const char* prop, const TPicture* p, desktop::Valu
     Publish(prop, (value ? value : PictureValue)(p));
   } catch (const EInvalidGraphic& e) {
     Publish(prop, desktop::Value());
-    const auto* w = dynamic_cast<const TWinControl*>(this);
+    const auto* w = AsWinControl();
     HWND window = w && w->hwnd_ ? w->hwnd_ : InputWindow();
     pictureErrors()[element_] = e.Message().str();
     if (!window || !PostMessageA(window, CM_PICTUREERROR, 0, static_cast<LPARAM>(element_))) {
@@ -391,7 +391,7 @@ void TControl::SetParent(TWinControl* p) {
     }
     if (parentColor_) color_ = p->color_;
   }
-  if (auto* w = dynamic_cast<TWinControl*>(this)) {
+  if (auto* w = AsWinControl()) {
     if (w->hwnd_) ::SetParent(w->hwnd_, p ? p->GetHandle() : nullptr);
     else if (p && p->hwnd_) w->CreateWnd();
   }
@@ -429,7 +429,7 @@ void TControl::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
   PublishBool("Visible", v);
-  if (auto* w = dynamic_cast<TWinControl*>(this))
+  if (auto* w = AsWinControl())
     if (w->hwnd_ && !dynamic_cast<TCustomForm*>(this)) ShowWindow(w->hwnd_, v ? SW_SHOWNA : SW_HIDE);
   if (align_ != alNone && parent_ && !loading_) parent_->AlignControls(this);
   if (!v) {
@@ -551,7 +551,7 @@ void TControl::WndProc(TMessage& m) {
     target->HandleInput(*input);
     return;
   }
-  if (auto* w = dynamic_cast<TWinControl*>(this)) {
+  if (auto* w = AsWinControl()) {
     if (w->hwnd_) m.Result = DefWindowProcA(w->hwnd_, m.Msg, m.WParam, m.LParam);
   }
 }
@@ -633,7 +633,7 @@ void TControl::HandleInput(const desktop::Input& e) {
       if (TCustomForm* f = ParentForm()) {
         // Keys go to the focus; a key aimed at another control that can take the focus
         // moves it there first, as if the user had clicked into it.
-        auto* w = dynamic_cast<TWinControl*>(this);
+        auto* w = AsWinControl();
         if (w && w != f && w->CanFocus() && f->GetActiveControl() != w) w->FocusFromUser();
         f->KeyInput(e);
       }
@@ -675,7 +675,7 @@ void TControl::ParentResized(int dw, int dh) {
 
 // ---- TWinControl ----
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { windowed_ = true; }
 
 TWinControl::~TWinControl() {
   // Children go first (they are owned by the form, not by their parent, so only unlink).
@@ -701,7 +701,7 @@ void TWinControl::CreateWnd() {
   windowMap()[hwnd_] = this;
   // Children placed before the window existed get theirs now.
   for (TControl* c : controls_)
-    if (auto* w = dynamic_cast<TWinControl*>(c))
+    if (auto* w = c->AsWinControl())
       if (!w->hwnd_) w->CreateWnd();
 }
 
@@ -736,16 +736,25 @@ void TWinControl::RemoveControl(TControl* c) {
 std::vector<TWinControl*> TWinControl::TabList() const {
   std::vector<TWinControl*> v;
   for (TControl* c : controls_)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) v.push_back(w);
-  std::stable_sort(v.begin(), v.end(), [](TWinControl* a, TWinControl* b) { return a->tabOrder_ < b->tabOrder_; });
+    if (auto* w = c->AsWinControl()) v.push_back(w);
+  auto before = [](TWinControl* a, TWinControl* b) { return a->tabOrder_ < b->tabOrder_; };
+  if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
   return v;
 }
 
 int TWinControl::GetTabOrder() const {
   if (!parent_) return -1;
-  auto v = parent_->TabList();
-  auto it = std::find(v.begin(), v.end(), this);
-  return it == v.end() ? -1 : static_cast<int>(it - v.begin());
+  // The place in the parent's TabList(), counted without making it: the siblings of a lower
+  // tab order, and those of the same one made before this control.
+  int place = 0;
+  bool found = false;
+  for (TControl* c : parent_->controls_) {
+    const TWinControl* w = c->AsWinControl();
+    if (!w) continue;
+    if (w == this) found = true;
+    else if (w->tabOrder_ < tabOrder_ || (w->tabOrder_ == tabOrder_ && !found)) ++place;
+  }
+  return found ? place : -1;
 }
 
 void TWinControl::SetTabOrder(int value) {
@@ -768,7 +777,7 @@ void TWinControl::SetTabOrder(int value) {
 void TWinControl::FixupTabList() {
   std::vector<TWinControl*> v;
   for (TControl* c : controls_)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) v.push_back(w);
+    if (auto* w = c->AsWinControl()) v.push_back(w);
   auto key = [](const TWinControl* w) { return w->tabOrder_ < 0 ? std::numeric_limits<int>::max() : w->tabOrder_; };
   std::stable_sort(v.begin(), v.end(), [&](TWinControl* a, TWinControl* b) { return key(a) < key(b); });
   for (std::size_t i = 0; i < v.size(); ++i) {
@@ -940,7 +949,7 @@ void TWinControl::AlignControls(TControl* changed) {
         default:
           break;
       }
-      if (auto* w = dynamic_cast<TWinControl*>(c)) w->AlignControls();
+      if (auto* w = c->AsWinControl()) w->AlignControls();
     }
   };
   place(alTop);

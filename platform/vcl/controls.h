@@ -239,6 +239,10 @@ class TControl : public TComponent {
   bool EnabledChain() const;
   // The form the control lies on (itself for a form), or null.
   TCustomForm* ParentForm() const;
+  // The control as a windowed control, else null: dynamic_cast without its cost, for the
+  // walks over children that run for every control of a form.
+  TWinControl* AsWinControl();
+  const TWinControl* AsWinControl() const;
 
   // Runs the control's click (OnClick); buttons also set the form's ModalResult.
   virtual void Click();
@@ -303,6 +307,7 @@ class TControl : public TComponent {
   bool parentColor_ = true;
   int helpContext_ = 0;
   bool loading_ = false;
+  bool windowed_ = false;  // a TWinControl
   std::uint64_t element_ = 0;
   friend class TWinControl;
 };
@@ -391,6 +396,11 @@ class TWinControl : public TControl {
   bool aligning_ = false;
   friend class TControl;
 };
+
+inline TWinControl* TControl::AsWinControl() { return windowed_ ? static_cast<TWinControl*>(this) : nullptr; }
+inline const TWinControl* TControl::AsWinControl() const {
+  return windowed_ ? static_cast<const TWinControl*>(this) : nullptr;
+}
 
 class TGraphicControl : public TControl {
  public:

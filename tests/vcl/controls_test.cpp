@@ -182,6 +182,55 @@ TEST_F(VclTest, CheckedFromTheProgramClicksOnlyOnAChangeAndItemIndexRunsNoChange
   EXPECT_EQ(cb->ItemIndex.get(), 1);
 }
 
+// A control's TabOrder is its place among the windowed children of its parent (labels have
+// none); taking a place moves the others, and the desktop hears every new number.
+TEST_F(VclTest, TabOrderIsThePlaceInTheParentsTabListAndTakingOneMovesTheOthers) {
+  auto* f = new TTestForm(Application, {R"(object T: TT
+  object Label1: TLabel
+    Caption = 'first'
+  end
+  object Edit1: TEdit
+    TabOrder = 2
+  end
+  object Edit2: TEdit
+  end
+  object Edit3: TEdit
+    TabOrder = 0
+  end
+  object Edit4: TEdit
+  end
+end
+)", nullptr});
+  f->HandleNeeded();
+  const char* names[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+  auto orders = [&] {
+    std::vector<int> own, published;
+    for (const char* n : names) {
+      auto* e = f->Find<TEdit>(n);
+      own.push_back(e->TabOrder);
+      published.push_back(static_cast<int>(ui.prop(e->ElementId(), "TabOrder").asInt(-1)));
+    }
+    EXPECT_EQ(own, published);
+    return own;
+  };
+  // The resource's numbers first, then the controls without one in the order they were made.
+  EXPECT_EQ(orders(), (std::vector<int>{1, 2, 0, 3}));
+  f->Find<TEdit>("Edit4")->TabOrder = 0;
+  EXPECT_EQ(orders(), (std::vector<int>{2, 3, 1, 0}));
+  f->Find<TEdit>("Edit3")->TabOrder = 9;  // past the end: the last place
+  EXPECT_EQ(orders(), (std::vector<int>{1, 2, 3, 0}));
+  // Controls the program adds share one number until placed: TabOrder stays their place in
+  // the tab list, among themselves in the order they were added.
+  auto* added1 = new TEdit(f);
+  added1->Parent = f;
+  auto* added2 = new TEdit(f);
+  added2->Parent = f;
+  const auto list = f->TabList();
+  ASSERT_EQ(list.size(), 6u);
+  for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->TabOrder.get(), static_cast<int>(i));
+  EXPECT_LT(added1->TabOrder.get(), added2->TabOrder.get());
+}
+
 // ---- list view ----
 
 TEST_F(VclTest, ListViewSortsWithOnCompareStablyAndRunsOnInsertAsRowsAreAdded) {
