@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "desktop/qt/qt_desktop.h"
+#include "desktop/qt/widgets.h"
 #include "support/fresh_root.h"
 #include "win32/user32.h"
 #include "win32/user32_host.h"
@@ -182,6 +183,55 @@ TEST_F(QtDesktopTest, ControlsShowTheirProperties) {
   EXPECT_EQ(c->currentText(), "b");
   EXPECT_FALSE(w(hidden)->isVisible());
   EXPECT_TRUE(qt_->placeholders().empty());
+}
+
+// A label is measured once per text, font and wrapping: each later change still resizes it.
+TEST_F(QtDesktopTest, AutoSizedLabelFollowsEachChangeOfTextAndFont) {
+  ElementId f = form();
+  ElementId label = make(f, "TLabel", "Grows", {{"Left", 8}, {"Top", 8}, {"Width", 10}, {"Height", 13},
+                                                {"Caption", "Short"}, {"Font.Height", -11}});
+  show(f);
+  auto width = [&] { return w(label)->width(); };
+  auto advance = [&](const char* text) { return QFontMetrics(w(label)->font()).horizontalAdvance(text); };
+  EXPECT_GE(width(), advance("Short"));
+  const int small = width();
+  qt_->set(label, "Caption", "A much longer caption than before");
+  qt_->processEvents();
+  EXPECT_GE(width(), advance("A much longer caption than before"));
+  const int longText = width();
+  EXPECT_GT(longText, small);
+  qt_->set(label, "Font.Height", -22);
+  qt_->processEvents();
+  EXPECT_GE(width(), advance("A much longer caption than before"));
+  EXPECT_GT(width(), longText) << "a larger font measures the text again";
+  qt_->set(label, "Font.Style", "[fsBold]");
+  qt_->processEvents();
+  EXPECT_GE(width(), advance("A much longer caption than before")) << "bold text is wider";
+}
+
+// Controls showing one desktop bitmap draw from its pixels; none keeps a copy of its own.
+TEST_F(QtDesktopTest, ImagesShareTheDesktopBitmap) {
+  auto bitmap = std::make_shared<desktop::Bitmap>();
+  bitmap->width = 4;
+  bitmap->height = 3;
+  bitmap->argb.assign(12, 0xFF336699u);
+  bitmap->argb[5] = 0xFFFF0000u;
+  const desktop::BitmapPtr shared = bitmap;
+  ElementId f = form();
+  ElementId a = make(f, "TImage", "ImageA", {{"Width", 4}, {"Height", 3}, {"Picture", shared}});
+  ElementId b = make(f, "TImage", "ImageB", {{"Top", 10}, {"Width", 4}, {"Height", 3}, {"Picture", shared}});
+  show(f);
+  const auto* ia = dynamic_cast<desktop::qt::ImageWidget*>(qt_->widget(a));
+  const auto* ib = dynamic_cast<desktop::qt::ImageWidget*>(qt_->widget(b));
+  ASSERT_TRUE(ia && ib);
+  EXPECT_EQ(ia->image().constBits(), reinterpret_cast<const uchar*>(shared->argb.data()));
+  EXPECT_EQ(ib->image().constBits(), ia->image().constBits());
+  EXPECT_EQ(ia->image().pixel(1, 1), 0xFFFF0000u);
+  // The bitmap lives as long as an image shows it, even when the class library lets it go.
+  qt_->set(a, "Picture", desktop::Value());
+  qt_->processEvents();
+  EXPECT_TRUE(ia->image().isNull());
+  EXPECT_EQ(ib->image().pixel(1, 1), 0xFFFF0000u);
 }
 
 TEST_F(QtDesktopTest, ListViewShowsColumnsRowsAndSelection) {
@@ -483,6 +533,7 @@ TEST_F(QtDesktopTest, EachShowSavesAScreenshot) {
   }
   QImage img((root_->dir() / "shots" / "ShotForm-1.png").c_str());
   EXPECT_EQ(img.size(), QSize(200, 100)) << "the frame is part of the picture";
+  EXPECT_FALSE(img.hasAlphaChannel()) << "a window is opaque: its picture has no alpha channel";
 }
 
 TEST_F(QtDesktopTest, WaitForEventsReturnsOnWakeAndTimeout) {

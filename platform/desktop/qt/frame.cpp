@@ -179,7 +179,8 @@ QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon
   client->ensurePolished();
   FrameMetrics m = frameMetrics(style);
   QSize cs = client->size();
-  QImage img(cs.width() + m.width(), cs.height() + m.height(), QImage::Format_ARGB32);
+  // A window is opaque: no alpha channel, so its PNG carries three bytes a pixel, not four.
+  QImage img(cs.width() + m.width(), cs.height() + m.height(), QImage::Format_RGB32);
   img.fill(kFace);
   QPainter p(&img);
   if (m.border > 0) {

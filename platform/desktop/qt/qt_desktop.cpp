@@ -755,7 +755,7 @@ void QtDesktop::Impl::applyGlyph(Element& e) {
   auto* b = qobject_cast<QAbstractButton*>(e.widget.data());
   if (!b) return;
   BitmapPtr g = e.prop("Glyph").asBitmap();
-  QPixmap pm = g ? glyphPixmap(*g, static_cast<int>(e.prop("NumGlyphs").asInt(1))) : QPixmap();
+  QPixmap pm = g ? glyphPixmap(g, static_cast<int>(e.prop("NumGlyphs").asInt(1))) : QPixmap();
   b->setIcon(QIcon(pm));
   if (!pm.isNull()) b->setIconSize(pm.size());
   if (auto* tb = qobject_cast<QToolButton*>(b)) {
@@ -796,7 +796,7 @@ void QtDesktop::Impl::applyListView(Element& e) {
   int count = static_cast<int>(e.prop("SmallImages.Count").asInt(0));
   for (int i = 0; i < count; ++i) {
     BitmapPtr b = e.prop(("SmallImages." + std::to_string(i)).c_str()).asBitmap();
-    QImage img = b ? toQImage(*b) : QImage();
+    QImage img = toQImage(b);
     icons.push_back(img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
     if (!img.isNull()) t->setIconSize(img.size());
   }
@@ -903,7 +903,7 @@ void QtDesktop::Impl::apply(Element& e, const std::string& p, const Value& v) {
         applyGeometry(e);
       } else if (p == "Icon") {
         // A picture; a file name (text) cannot be drawn here and leaves the default icon.
-        if (BitmapPtr b = v.asBitmap()) w->setWindowIcon(QIcon(QPixmap::fromImage(toQImage(*b))));
+        if (BitmapPtr b = v.asBitmap()) w->setWindowIcon(QIcon(QPixmap::fromImage(toQImage(b))));
       } else if (p == "ActiveControl") {
         std::string target = v.asString();
         for (auto& [id, el] : elements)
@@ -1055,7 +1055,7 @@ void QtDesktop::Impl::apply(Element& e, const std::string& p, const Value& v) {
       auto* im = static_cast<ImageWidget*>(w);
       if (p == "Picture") {
         BitmapPtr b = v.asBitmap();
-        im->setImage(b ? toQImage(*b) : QImage());
+        im->setImage(toQImage(b));
       } else if (p == "Stretch") im->setStretch(v.asBool());
       else if (p == "Center") im->setCenter(v.asBool());
       else if (p == "Proportional") im->setProportional(v.asBool());
@@ -1371,7 +1371,7 @@ QImage QtDesktop::Impl::windowImage(Element& e) {
   }
   int style = enumValue(e.prop("BorderStyle"), kBorderStyles, 2);
   QPixmap icon;
-  if (BitmapPtr b = e.prop("Icon").asBitmap()) icon = QPixmap::fromImage(toQImage(*b));
+  if (BitmapPtr b = e.prop("Icon").asBitmap()) icon = QPixmap::fromImage(toQImage(b));
   return renderFramed(e.widget, qs(e.prop("Caption").asString()), icon, style, borderIcons(e.prop("BorderIcons")),
                       e.widget->isActiveWindow() || !e.widget->isVisible());
 }

@@ -55,17 +55,18 @@ QColor toQColor(std::int64_t tcolor) {
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-QImage toQImage(const Bitmap& b) {
-  if (b.width <= 0 || b.height <= 0 || b.argb.size() < static_cast<std::size_t>(b.width) * b.height) return {};
-  QImage img(b.width, b.height, QImage::Format_ARGB32);
-  for (int y = 0; y < b.height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < b.width; ++x) line[x] = b.argb[static_cast<std::size_t>(y) * b.width + x];
-  }
-  return img;
+QImage toQImage(const BitmapPtr& b) {
+  if (!b || b->width <= 0 || b->height <= 0) return {};
+  if (b->argb.size() < static_cast<std::size_t>(b->width) * static_cast<std::size_t>(b->height)) return {};
+  // The image reads the desktop bitmap's pixels in place (0xAARRGGBB words are ARGB32's layout)
+  // and keeps the bitmap alive while it does, so every control showing a picture shares one copy
+  // of its pixels. The bitmap is never written: QImage copies before any change.
+  auto release = [](void* keep) { delete static_cast<BitmapPtr*>(keep); };
+  return QImage(reinterpret_cast<const uchar*>(b->argb.data()), b->width, b->height, qsizetype{b->width} * 4,
+                QImage::Format_ARGB32, release, new BitmapPtr(b));
 }
 
-QPixmap glyphPixmap(const Bitmap& b, int numGlyphs) {
+QPixmap glyphPixmap(const BitmapPtr& b, int numGlyphs) {
   QImage img = toQImage(b);
   if (img.isNull()) return {};
   if (numGlyphs > 1 && img.width() >= numGlyphs) img = img.copy(0, 0, img.width() / numGlyphs, img.height());
@@ -95,6 +96,10 @@ int ClassicLabel::flags() const {
 }
 
 QSize ClassicLabel::sizeHint() const {
+  // Measuring lays the text out: the class library moves and sizes a label property by
+  // property, so the size is kept until the text, the font or the wrapping width changes.
+  const int wrapWidth = wrap_ ? width() : -1;
+  if (hint_.isValid() && hintWrapWidth_ == wrapWidth) return hint_;
   QFontMetrics fm(font());
   QString shown = text_;
   if (accel_) {
@@ -107,7 +112,14 @@ QSize ClassicLabel::sizeHint() const {
     shown = s;
   }
   QRect r = fm.boundingRect(QRect(0, 0, wrap_ ? width() : 10000, 10000), flags() & ~Qt::TextShowMnemonic, shown);
-  return r.size();
+  hint_ = r.size();
+  hintWrapWidth_ = wrapWidth;
+  return hint_;
+}
+
+void ClassicLabel::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange) remeasure();
+  QWidget::changeEvent(e);
 }
 
 void ClassicLabel::paintEvent(QPaintEvent*) {

@@ -19,11 +19,11 @@ namespace desktop::qt {
 
 // The classic scheme's colour of a class-library colour (0x00BBGGRR or a system colour).
 QColor toQColor(std::int64_t tcolor);
-// A desktop bitmap as a QImage (ARGB32).
-QImage toQImage(const Bitmap& b);
+// A desktop bitmap as a QImage (ARGB32) that shares the bitmap's pixels; null for none.
+QImage toQImage(const BitmapPtr& b);
 // A glyph as the class library shows it: the first of `numGlyphs` side-by-side images, with
 // the colour of its bottom-left pixel transparent.
-QPixmap glyphPixmap(const Bitmap& b, int numGlyphs);
+QPixmap glyphPixmap(const BitmapPtr& b, int numGlyphs);
 // "&Next >" -> "&Next >" for Qt widgets (same mnemonic rules, "&&" is a literal "&").
 QString mnemonicText(const std::string& caption);
 
@@ -31,25 +31,29 @@ QString mnemonicText(const std::string& caption);
 class ClassicLabel : public QWidget {
  public:
   explicit ClassicLabel(QWidget* parent);
-  void setCaption(const QString& s) { text_ = s; updateGeometry(); update(); }
+  void setCaption(const QString& s) { text_ = s; remeasure(); updateGeometry(); update(); }
   QString caption() const { return text_; }
   void setAlignment(int a) { align_ = a; update(); }  // taLeftJustify, taRightJustify, taCenter
   void setLayout(int l) { layout_ = l; update(); }    // tlTop, tlCenter, tlBottom
-  void setWordWrap(bool w) { wrap_ = w; update(); }
-  void setShowAccel(bool s) { accel_ = s; update(); }
+  void setWordWrap(bool w) { wrap_ = w; remeasure(); update(); }
+  void setShowAccel(bool s) { accel_ = s; remeasure(); update(); }
   void setTransparent(bool t) { transparent_ = t; update(); }
   void setBackground(QColor c) { bg_ = c; update(); }
   QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   int flags() const;
+  void remeasure() { hint_ = QSize(); }
   QString text_;
   int align_ = 0, layout_ = 0;
   bool wrap_ = false, accel_ = true, transparent_ = false;
   QColor bg_;
+  mutable QSize hint_;  // the text's size, invalid until measured
+  mutable int hintWrapWidth_ = -1;
 };
 
 // TBevel: a line or a box in lowered or raised 3D.
