@@ -65,9 +65,10 @@ const Bitmap32& TImageList::Image(int index) const {
 }
 
 bool TImageList::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "Width") { SetWidth(ld.Int(p)); return true; }
-  if (p.name == "Height") { SetHeight(ld.Int(p)); return true; }
-  if (p.name == "Images.Files") {
+  const std::string_view n = p.name;
+  if (n == "Width") { SetWidth(ld.Int(p)); return true; }
+  if (n == "Height") { SetHeight(ld.Int(p)); return true; }
+  if (n == "Images.Files") {
     for (const std::string& f : ld.List(p)) {
       try {
         AddPicture(f);
@@ -77,7 +78,7 @@ bool TImageList::ReadProperty(const dfm::Property& p, FormLoader& ld) {
     }
     return true;
   }
-  if (p.name == "Left" || p.name == "Top" || p.name == "BkColor" || p.name == "Masked" || p.name == "DrawingStyle")
+  if (n == "Left" || n == "Top" || n == "BkColor" || n == "Masked" || n == "DrawingStyle")
     return true;
   return TComponent::ReadProperty(p, ld);
 }
@@ -408,7 +409,7 @@ void TListView::PublishAll() {
 }
 
 bool TListView::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "ViewStyle") {
     SetViewStyle(ld.Enum<TViewStyle>(p, {{"vsIcon", vsIcon}, {"vsSmallIcon", vsSmallIcon}, {"vsList", vsList}, {"vsReport", vsReport}}));
     return true;
@@ -512,11 +513,12 @@ void TTabSheet::PublishAll() {
 }
 
 bool TTabSheet::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "TabVisible") { SetTabVisible(ld.Bool(p)); return true; }
-  if (p.name == "PageIndex") { SetPageIndex(ld.Int(p)); return true; }
-  if (p.name == "ImageIndex") { SetImageIndex(ld.Int(p)); return true; }
-  if (p.name == "Highlighted") return true;
-  if (p.name == "PageControl") return true;  // the enclosing page control is the parent
+  const std::string_view n = p.name;
+  if (n == "TabVisible") { SetTabVisible(ld.Bool(p)); return true; }
+  if (n == "PageIndex") { SetPageIndex(ld.Int(p)); return true; }
+  if (n == "ImageIndex") { SetImageIndex(ld.Int(p)); return true; }
+  if (n == "Highlighted") return true;
+  if (n == "PageControl") return true;  // the enclosing page control is the parent
   return TWinControl::ReadProperty(p, ld);
 }
 
@@ -656,7 +658,7 @@ void TPageControl::Loaded() {
 }
 
 bool TPageControl::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "ActivePage") {
     ld.Reference(p, [this, &ld, line = p.line](TComponent* c) {
       auto* t = dynamic_cast<TTabSheet*>(c);
@@ -724,7 +726,7 @@ void TStatusBar::PublishAll() {
 }
 
 bool TStatusBar::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "SimplePanel") { SetSimplePanel(ld.Bool(p)); return true; }
   if (n == "SimpleText") { SetSimpleText(ld.Str(p)); return true; }
   if (n == "SizeGrip") { SetSizeGrip(ld.Bool(p)); return true; }

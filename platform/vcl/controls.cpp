@@ -274,7 +274,8 @@ TControl::~TControl() {
 }
 
 bool TComponent::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "Tag") {
+  const std::string_view n = p.name;
+  if (n == "Tag") {
     SetTag(ld.Int(p));
     return true;
   }
@@ -816,7 +817,8 @@ bool TWinControl::Focused() const {
 }
 
 bool TWinControl::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "TabOrder") {
+  const std::string_view n = p.name;
+  if (n == "TabOrder") {
     if (loading_) {
       tabOrder_ = ld.Int(p);
       PublishInt("TabOrder", tabOrder_);
@@ -825,15 +827,15 @@ bool TWinControl::ReadProperty(const dfm::Property& p, FormLoader& ld) {
     }
     return true;
   }
-  if (p.name == "TabStop") {
+  if (n == "TabStop") {
     SetTabStop(ld.Bool(p));
     return true;
   }
-  if (p.name == "OnEnter") { ld.Event(p, OnEnter); return true; }
-  if (p.name == "OnExit") { ld.Event(p, OnExit); return true; }
-  if (p.name == "OnKeyDown") { ld.Event(p, OnKeyDown); return true; }
-  if (p.name == "OnKeyUp") { ld.Event(p, OnKeyUp); return true; }
-  if (p.name == "OnKeyPress") { ld.Event(p, OnKeyPress); return true; }
+  if (n == "OnEnter") { ld.Event(p, OnEnter); return true; }
+  if (n == "OnExit") { ld.Event(p, OnExit); return true; }
+  if (n == "OnKeyDown") { ld.Event(p, OnKeyDown); return true; }
+  if (n == "OnKeyUp") { ld.Event(p, OnKeyUp); return true; }
+  if (n == "OnKeyPress") { ld.Event(p, OnKeyPress); return true; }
   return TControl::ReadProperty(p, ld);
 }
 
@@ -989,7 +991,7 @@ void TWinControl::DoKeyPress(char& key) {
 }
 
 bool TControl::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Left") { SetLeft(ld.Int(p)); return true; }
   if (n == "Top") { SetTop(ld.Int(p)); return true; }
   if (n == "Width") { SetWidth(ld.Int(p)); return true; }

@@ -26,7 +26,7 @@ void TPanel::PublishAll() {
 }
 
 bool TPanel::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   auto bevel = [&] {
     return ld.Enum<TPanelBevel>(p, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}});
   };
@@ -48,13 +48,14 @@ void TBevel::PublishAll() {
 }
 
 bool TBevel::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "Shape") {
+  const std::string_view n = p.name;
+  if (n == "Shape") {
     SetShape(ld.Enum<TBevelShape>(p, {{"bsBox", bsBox}, {"bsFrame", bsFrame}, {"bsTopLine", bsTopLine},
                                       {"bsBottomLine", bsBottomLine}, {"bsLeftLine", bsLeftLine},
                                       {"bsRightLine", bsRightLine}, {"bsSpacer", bsSpacer}}));
     return true;
   }
-  if (p.name == "Style") {
+  if (n == "Style") {
     SetStyle(ld.Enum<TBevelStyle>(p, {{"bsLowered", bsLowered}, {"bsRaised", bsRaised}}));
     return true;
   }
@@ -145,7 +146,7 @@ void TImage::PublishAll() {
 }
 
 bool TImage::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Picture.File") {
     ld.Picture(p, *Picture);
     PictureChanged();
@@ -254,15 +255,16 @@ void TTimer::Timer() {
 }
 
 bool TTimer::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "Enabled") { SetEnabled(ld.Bool(p)); return true; }
-  if (p.name == "Interval") { SetInterval(static_cast<unsigned>(ld.Int(p))); return true; }
-  if (p.name == "OnTimer") {
+  const std::string_view n = p.name;
+  if (n == "Enabled") { SetEnabled(ld.Bool(p)); return true; }
+  if (n == "Interval") { SetInterval(static_cast<unsigned>(ld.Int(p))); return true; }
+  if (n == "OnTimer") {
     TNotifyEvent e;
     ld.Event(p, e);
     SetOnTimer(e);
     return true;
   }
-  if (p.name == "Left" || p.name == "Top") return true;  // designer position of the icon
+  if (n == "Left" || n == "Top") return true;  // designer position of the icon
   return TComponent::ReadProperty(p, ld);
 }
 

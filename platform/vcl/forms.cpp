@@ -623,7 +623,7 @@ void TCustomForm::KeyInput(const desktop::Input& e, TWinControl* target) {
 }
 
 bool TCustomForm::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "BorderIcons") {
     SetBorderIcons(ld.Set<TBorderIcon>(p, {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
                                            {"biMaximize", biMaximize}, {"biHelp", biHelp}}));

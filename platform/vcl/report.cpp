@@ -10,10 +10,10 @@ namespace vcl {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Settings the report designer stores that change nothing on paper here.
-bool designerOnly(const std::string& n) {
+bool designerOnly(std::string_view n) {
   static const char* const names[] = {"AlignToBand", "ForceNewColumn", "ForceNewPage", "HasChild", "LinkBand",
                                       "SnapToGrid", "Zoom", "PrevFormStyle", "PreviewInitialState",
                                       "PreviewWidth", "PreviewHeight", "ShowProgress", "Page.Ruler",
@@ -41,7 +41,8 @@ void TDataSet::SetActive(bool v) {
 }
 
 bool TDataSet::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "Active") {
+  const std::string_view n = p.name;
+  if (n == "Active") {
     if (ld.Bool(p)) ld.Fail(p.line, "data set " + GetName().str() + " cannot be active: no database is installed");
     return true;
   }
@@ -49,9 +50,10 @@ bool TDataSet::ReadProperty(const dfm::Property& p, FormLoader& ld) {
 }
 
 bool TTable::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "DatabaseName") { DatabaseName = ld.Str(p); return true; }
-  if (p.name == "TableName") { TableName = ld.Str(p); return true; }
-  if (p.name == "ReadOnly" || p.name == "Exclusive" || p.name == "IndexName" || p.name == "TableType") return true;
+  const std::string_view n = p.name;
+  if (n == "DatabaseName") { DatabaseName = ld.Str(p); return true; }
+  if (n == "TableName") { TableName = ld.Str(p); return true; }
+  if (n == "ReadOnly" || n == "Exclusive" || n == "IndexName" || n == "TableType") return true;
   return TDataSet::ReadProperty(p, ld);
 }
 
@@ -86,7 +88,7 @@ TQRLabel::TQRLabel(TComponent* AOwner) : TQRPrintable(AOwner) {
 }
 
 bool TQRLabel::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "AutoSize") { SetAutoSize(ld.Bool(p)); return true; }
   if (n == "Alignment") { SetAlignment(ld.Alignment(p)); return true; }
   if (n == "AlignToBand") { SetAlignToBand(ld.Bool(p)); return true; }
@@ -102,7 +104,7 @@ TQRImage::TQRImage(TComponent* AOwner) : TQRPrintable(AOwner), Picture(new TPict
 TQRImage::~TQRImage() { delete Picture; }
 
 bool TQRImage::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Picture.File") { ld.Picture(p, *Picture); return true; }
   if (n == "Stretch") { Stretch = ld.Bool(p); return true; }
   if (n == "Center") { Center = ld.Bool(p); return true; }
@@ -119,7 +121,7 @@ TQRShape::TQRShape(TComponent* AOwner) : TQRPrintable(AOwner) {
 }
 
 bool TQRShape::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Shape") {
     Shape = ld.Enum<TShapeType>(p, {{"qrsRectangle", qrsRectangle}, {"qrsCircle", qrsCircle},
                                     {"qrsHorLine", qrsHorLine}, {"qrsVertLine", qrsVertLine},
@@ -145,7 +147,8 @@ TQRBand::TQRBand(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 bool TQRBand::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  if (p.name == "BandType") {
+  const std::string_view n = p.name;
+  if (n == "BandType") {
     SetBandType(ld.Enum<TQRBandType>(p, {{"rbTitle", rbTitle}, {"rbPageHeader", rbPageHeader}, {"rbDetail", rbDetail},
                                          {"rbPageFooter", rbPageFooter}, {"rbSummary", rbSummary},
                                          {"rbGroupHeader", rbGroupHeader}, {"rbGroupFooter", rbGroupFooter},
@@ -178,7 +181,7 @@ TQuickRep::~TQuickRep() {
 void TQuickRep::SetParent(TWinControl* p) { form_ = p; }
 
 bool TQuickRep::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "DataSet") {
     int line = p.line;
     std::string target = ld.Ident(p);

@@ -50,7 +50,7 @@ void TLabel::PublishAll() {
 }
 
 bool TLabel::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "AutoSize") { SetAutoSize(ld.Bool(p)); return true; }
   if (n == "Alignment") { SetAlignment(ld.Alignment(p)); return true; }
   if (n == "Transparent") { SetTransparent(ld.Bool(p)); return true; }
@@ -105,7 +105,7 @@ void TButton::PublishAll() {
 }
 
 bool TButton::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Default") { SetDefault(ld.Bool(p)); return true; }
   if (n == "Cancel") { SetCancel(ld.Bool(p)); return true; }
   if (n == "ModalResult") {
@@ -156,7 +156,7 @@ void TBitBtn::PublishAll() {
 }
 
 bool TBitBtn::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Kind") {
     SetKind(ld.Enum<TBitBtnKind>(p, {{"bkCustom", bkCustom}, {"bkOK", bkOK}, {"bkCancel", bkCancel}, {"bkHelp", bkHelp},
                                      {"bkYes", bkYes}, {"bkNo", bkNo}, {"bkClose", bkClose}, {"bkAbort", bkAbort},
@@ -199,7 +199,7 @@ void TSpeedButton::PublishAll() {
 }
 
 bool TSpeedButton::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Flat") { SetFlat(ld.Bool(p)); return true; }
   if (n == "Down") { SetDown(ld.Bool(p)); return true; }
   if (n == "GroupIndex") { SetGroupIndex(ld.Int(p)); return true; }
@@ -312,7 +312,7 @@ void TCustomEdit::PublishAll() {
 }
 
 bool TCustomEdit::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "MaxLength") { SetMaxLength(ld.Int(p)); return true; }
   if (n == "PasswordChar") {
     AnsiString s = ld.Str(p);
@@ -371,7 +371,7 @@ void TMemo::PublishAll() {
 }
 
 bool TMemo::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Lines.Strings") { ld.Strings(p, *Lines); return true; }
   if (n == "WantReturns") { SetWantReturns(ld.Bool(p)); return true; }
   if (n == "WordWrap") { SetWordWrap(ld.Bool(p)); return true; }
@@ -430,7 +430,7 @@ void TCheckBox::PublishAll() {
 }
 
 bool TCheckBox::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Checked") { SetChecked(ld.Bool(p)); return true; }
   if (n == "State") {
     SetState(ld.Enum<TCheckBoxState>(p, {{"cbUnchecked", cbUnchecked}, {"cbChecked", cbChecked}, {"cbGrayed", cbGrayed}}));
@@ -491,7 +491,7 @@ void TRadioButton::PublishAll() {
 }
 
 bool TRadioButton::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Checked") { SetChecked(ld.Bool(p)); return true; }
   if (n == "Alignment") { SetAlignment(readBoxSide(p, ld)); return true; }
   if (n == "WordWrap") return true;
@@ -602,7 +602,7 @@ void TComboBox::PublishAll() {
 }
 
 bool TComboBox::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Items.Strings") { ld.Strings(p, *Items); return true; }
   if (n == "ItemIndex") { SetItemIndex(ld.Int(p)); return true; }
   if (n == "Style") {
@@ -672,7 +672,7 @@ void TListBox::PublishAll() {
 }
 
 bool TListBox::ReadProperty(const dfm::Property& p, FormLoader& ld) {
-  const std::string& n = p.name;
+  const std::string_view n = p.name;
   if (n == "Items.Strings") { ld.Strings(p, *Items); return true; }
   if (n == "ItemIndex") { SetItemIndex(ld.Int(p)); return true; }
   if (n == "Sorted") { SetSorted(ld.Bool(p)); return true; }
