@@ -36,6 +36,12 @@ struct RleTarget {
   void put(int x, int y, std::uint8_t v) {
     if (x >= 0 && x < width && y >= 0 && y < height) idx[static_cast<std::size_t>(y) * width + x] = v;
   }
+  // `count` pixels of `v` from x on, clipped to the row.
+  void fill(int x, int y, unsigned count, std::uint8_t v) {
+    if (x < 0 || x >= width || y < 0 || y >= height) return;
+    const long long end = std::min<long long>(static_cast<long long>(x) + count, width);
+    std::memset(idx.data() + static_cast<std::size_t>(y) * width + x, v, static_cast<std::size_t>(end - x));
+  }
 };
 
 // RLE8 and RLE4 streams; a stream that ends without its end marker keeps what it drew.
@@ -46,8 +52,13 @@ void DecodeRle(const unsigned char* p, std::size_t n, bool four, RleTarget t) {
     unsigned count = p[i], value = p[i + 1];
     i += 2;
     if (count > 0) {
-      for (unsigned k = 0; k < count; ++k, ++x)
-        t.put(x, y, static_cast<std::uint8_t>(four ? ((k & 1) ? (value & 15) : (value >> 4)) : value));
+      if (!four || (value >> 4) == (value & 15)) {
+        t.fill(x, y, count, static_cast<std::uint8_t>(four ? (value & 15) : value));
+        x += static_cast<int>(count);
+      } else {
+        for (unsigned k = 0; k < count; ++k, ++x)
+          t.put(x, y, static_cast<std::uint8_t>((k & 1) ? (value & 15) : (value >> 4)));
+      }
       continue;
     }
     if (value == 0) {  // end of line
@@ -207,8 +218,11 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
     Bitmap32 out(w, h);
     std::vector<std::uint8_t> idx(static_cast<std::size_t>(w) * h, 0);
     DecodeRle(px, avail, compression == BI_RLE4, RleTarget{w, h, idx});
-    for (int r = 0; r < h; ++r)
-      for (int x = 0; x < w; ++x) out.pixel(x, rowY(r)) = palette[idx[static_cast<std::size_t>(r) * w + x]];
+    for (int r = 0; r < h; ++r) {
+      const std::uint8_t* src = idx.data() + static_cast<std::size_t>(r) * w;
+      std::uint32_t* dst = out.argb.data() + static_cast<std::size_t>(rowY(r)) * w;
+      for (int x = 0; x < w; ++x) dst[x] = palette[src[x]];
+    }
     return out;
   }
 
@@ -231,24 +245,31 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
     useAlpha = ch[3].mask != 0;
   }
   bool anyAlpha = false;
+  const std::uint32_t* pal = palette.data();
+  // One loop a depth: the depth is the same on every row.
   for (int r = 0; r < h; ++r) {
     const unsigned char* row = px + static_cast<std::size_t>(r) * stride;
-    const int y = rowY(r);
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t c;
-      switch (bpp) {
-        case 1: c = palette[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-        case 4: c = palette[(x & 1) ? (row[x >> 1] & 15) : (row[x >> 1] >> 4)]; break;
-        case 8: c = palette[row[x]]; break;
-        case 24: c = Argb(255, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]); break;
-        default: {
+    std::uint32_t* dst = out.argb.data() + static_cast<std::size_t>(rowY(r)) * w;
+    switch (bpp) {
+      case 1:
+        for (int x = 0; x < w; ++x) dst[x] = pal[(row[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+      case 4:
+        for (int x = 0; x < w; ++x) dst[x] = pal[(x & 1) ? (row[x >> 1] & 15) : (row[x >> 1] >> 4)];
+        break;
+      case 8:
+        for (int x = 0; x < w; ++x) dst[x] = pal[row[x]];
+        break;
+      case 24:
+        for (int x = 0; x < w; ++x) dst[x] = Argb(255, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+        break;
+      default:
+        for (int x = 0; x < w; ++x) {
           std::uint32_t v = bpp == 16 ? Le16(row + x * 2) : Le32(row + x * 4);
           unsigned a = useAlpha ? ch[3].get(v) : 255;
           if (useAlpha && a) anyAlpha = true;
-          c = Argb(a, ch[0].get(v), ch[1].get(v), ch[2].get(v));
+          dst[x] = Argb(a, ch[0].get(v), ch[1].get(v), ch[2].get(v));
         }
-      }
-      out.pixel(x, y) = c;
     }
   }
   // A 32-bit image whose alpha is zero throughout carries no alpha at all.
