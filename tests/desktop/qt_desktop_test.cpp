@@ -209,6 +209,32 @@ TEST_F(QtDesktopTest, AutoSizedLabelFollowsEachChangeOfTextAndFont) {
   EXPECT_GE(width(), advance("A much longer caption than before")) << "bold text is wider";
 }
 
+// A label of a hidden form takes its text and font part by part and is fitted to them when its
+// form is shown; later changes on the shown form fit it again at once.
+TEST_F(QtDesktopTest, LabelOfAHiddenFormIsFittedWhenShown) {
+  ElementId f = form();
+  ElementId label = make(f, "TLabel", "Late", {{"Left", 40}, {"Top", 8}, {"Width", 10}, {"Height", 13}});
+  QWidget* shown = qt_->widget(label);
+  ASSERT_NE(shown, nullptr);
+  for (auto& [p, v] : std::initializer_list<std::pair<const char*, Value>>{
+           {"Caption", "Text given while the form is hidden"}, {"Font.Size", 8}, {"Font.Height", -16},
+           {"Alignment", "taRightJustify"}})
+    qt_->set(label, p, v);
+  qt_->processEvents();
+  qt_->set(f, "Visible", true);  // not through widget(), which fits what it hands out
+  qt_->processEvents();
+  const int need = QFontMetrics(shown->font()).horizontalAdvance("Text given while the form is hidden");
+  EXPECT_EQ(shown->font().pixelSize(), 16);
+  EXPECT_GE(shown->width(), need);
+  EXPECT_EQ(shown->x() + shown->width(), 50) << "a right-justified label keeps its right side";
+  qt_->set(label, "Caption", "Short");
+  qt_->set(label, "Left", 60);
+  qt_->processEvents();
+  EXPECT_EQ(shown->x() + shown->width(), 70);
+  EXPECT_GE(shown->width(), QFontMetrics(shown->font()).horizontalAdvance("Short"));
+  EXPECT_LT(shown->width(), need);
+}
+
 // Controls showing one desktop bitmap draw from its pixels; none keeps a copy of its own.
 TEST_F(QtDesktopTest, ImagesShareTheDesktopBitmap) {
   auto bitmap = std::make_shared<desktop::Bitmap>();

@@ -223,6 +223,7 @@ struct QtDesktop::Impl : QObject {
   std::map<HWND, ElementId> formByHwnd;
   std::set<ElementId> blocked;  // forms whose windows a modal loop disabled
   int applying = 0;             // >0 while the class library's values are written to widgets
+  std::set<ElementId> unfitted;  // auto-sized labels placed on hidden forms, not measured yet
   QTimer waitTimer;
   std::string shotDir;
   std::map<std::string, int> shotCounts;
@@ -298,7 +299,9 @@ struct QtDesktop::Impl : QObject {
 
   // ---- properties ----
   void apply(Element& e, const std::string& p, const Value& v);
-  void applyGeometry(Element& e);
+  void applyGeometry(Element& e, bool measure = false);
+  // Fits the auto-sized labels of `form` that were placed while it was hidden.
+  void fitLabels(const Element& form);
   void applyFont(Element& e);
   void applyColors(Element& e);
   void applyFormFlags(Element& e);
@@ -603,6 +606,7 @@ void QtDesktop::Impl::destroyTree(ElementId id) {
     if (it != formByHwnd.end() && it->second == id) formByHwnd.erase(it);
   }
   blocked.erase(id);
+  unfitted.erase(id);
   if (e->k == Kind::MessageBox && !e->answered && e->widget && e->widget->isVisible()) {
     e->widget->hide();
     returnFromBox(*e);
@@ -626,7 +630,7 @@ void QtDesktop::Impl::destroyTree(ElementId id) {
 // ---------------------------------------------------------------------------------------------
 // Properties
 
-void QtDesktop::Impl::applyGeometry(Element& e) {
+void QtDesktop::Impl::applyGeometry(Element& e, bool measure) {
   QWidget* w = e.widget;
   if (!w) return;
   int l = static_cast<int>(e.prop("Left").asInt()), t = static_cast<int>(e.prop("Top").asInt());
@@ -650,6 +654,16 @@ void QtDesktop::Impl::applyGeometry(Element& e) {
   if (e.k == Kind::TabSheet) return;  // the page control lays out its pages
   if (e.k == Kind::Label && e.prop("AutoSize").asBool(true) && !e.prop("WordWrap").asBool(false)) {
     // The label grows to its text as the class library's AutoSize does, keeping its anchor side.
+    // Measuring lays the text out, and a label of a hidden form gets its text and font part by
+    // part (Font.Size, then Font.Height ...): it is measured once, when its form is shown or
+    // drawn.
+    Element* form = measure ? nullptr : formOf(&e);
+    if (!measure && (!form || !form->widget || !form->widget->isVisible())) {
+      unfitted.insert(e.id);
+      w->setGeometry(l, t, std::max(0, wd), std::max(0, ht));
+      return;
+    }
+    unfitted.erase(e.id);
     int need = static_cast<ClassicLabel*>(w)->sizeHint().width();
     if (need > wd) {
       int align = enumValue(e.prop("Alignment"), {"taLeftJustify", "taRightJustify", "taCenter"}, 0);
@@ -659,6 +673,14 @@ void QtDesktop::Impl::applyGeometry(Element& e) {
     }
   }
   w->setGeometry(l, t, std::max(0, wd), std::max(0, ht));
+}
+
+void QtDesktop::Impl::fitLabels(const Element& form) {
+  if (unfitted.empty()) return;
+  std::vector<Element*> mine;
+  for (ElementId id : unfitted)
+    if (Element* l = find(id); l && formOf(l) == &form) mine.push_back(l);
+  for (Element* l : mine) applyGeometry(*l, true);
 }
 
 void QtDesktop::Impl::applyFont(Element& e) {
@@ -1154,6 +1176,7 @@ void QtDesktop::Impl::showForm(Element& e, bool visible) {
   if (e.shown && f->isVisible()) return;
   applyFormFlags(e);
   applyGeometry(e);
+  fitLabels(e);
   int pos = enumValue(e.prop("Position"), kPositions, 0);
   if (pos == 4 || pos == 5) {
     // Centred on the screen, unless the class library already placed it so.
@@ -1363,6 +1386,7 @@ void QtDesktop::Impl::systemMenu(ElementId formId, QPoint at) {
 
 QImage QtDesktop::Impl::windowImage(Element& e) {
   if (!e.widget) return {};
+  fitLabels(e);
   if (e.k == Kind::MessageBox) {
     const std::string buttons = e.prop("Buttons").asString();
     BorderIcons icons{true, false, false, false};
@@ -1571,7 +1595,9 @@ std::vector<std::string> QtDesktop::screenshots() const { return impl_->shots; }
 
 QWidget* QtDesktop::widget(ElementId id) const {
   Element* e = impl_->find(id);
-  return e ? e->widget.data() : nullptr;
+  if (!e) return nullptr;
+  if (const Element* f = impl_->formOf(e)) impl_->fitLabels(*f);  // as it will be shown
+  return e->widget.data();
 }
 
 QtDesktop* current() { return g_current; }

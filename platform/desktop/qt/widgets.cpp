@@ -97,9 +97,10 @@ int ClassicLabel::flags() const {
 
 QSize ClassicLabel::sizeHint() const {
   // Measuring lays the text out: the class library moves and sizes a label property by
-  // property, so the size is kept until the text, the font or the wrapping width changes.
+  // property (and sets its font part by part, mostly to what it already is), so the size is
+  // kept until the text, the font or the wrapping width changes.
   const int wrapWidth = wrap_ ? width() : -1;
-  if (hint_.isValid() && hintWrapWidth_ == wrapWidth) return hint_;
+  if (hint_.isValid() && hintWrapWidth_ == wrapWidth && hintFont_ == font()) return hint_;
   QFontMetrics fm(font());
   QString shown = text_;
   if (accel_) {
@@ -114,12 +115,8 @@ QSize ClassicLabel::sizeHint() const {
   QRect r = fm.boundingRect(QRect(0, 0, wrap_ ? width() : 10000, 10000), flags() & ~Qt::TextShowMnemonic, shown);
   hint_ = r.size();
   hintWrapWidth_ = wrapWidth;
+  hintFont_ = font();
   return hint_;
-}
-
-void ClassicLabel::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::FontChange) remeasure();
-  QWidget::changeEvent(e);
 }
 
 void ClassicLabel::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
@@ -43,7 +44,6 @@ class ClassicLabel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void changeEvent(QEvent* e) override;
 
  private:
   int flags() const;
@@ -52,7 +52,8 @@ class ClassicLabel : public QWidget {
   int align_ = 0, layout_ = 0;
   bool wrap_ = false, accel_ = true, transparent_ = false;
   QColor bg_;
-  mutable QSize hint_;  // the text's size, invalid until measured
+  mutable QSize hint_;  // the text's size in hintFont_, invalid until measured
+  mutable QFont hintFont_;
   mutable int hintWrapWidth_ = -1;
 };
 
