@@ -44,6 +44,22 @@ TEST(HeadlessDesktop, KeepsTheLastValueOfEachPropertyInTheOrderFirstSet) {
   EXPECT_EQ(d.element(form)->children, std::vector<ElementId>{button});
 }
 
+// More properties than a control has (a list view with many columns' worth) are kept alike.
+TEST(HeadlessDesktop, ManyPropertiesKeepOneEntryEach) {
+  HeadlessDesktop d;
+  const ElementId e = d.create(0, "TForm", "Form1", nullptr);
+  auto name = [](int i) { return "Columns[" + std::to_string(i) + "].Width"; };
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 80; ++i) d.set(e, name(i), Value(i * 10 + round));
+  const auto props = d.element(e)->props;
+  ASSERT_EQ(props.size(), 80u);
+  for (int i = 0; i < 80; ++i) {
+    ASSERT_NE(props.find(name(i)), props.end()) << name(i);
+    EXPECT_EQ(props.find(name(i))->second.asInt(), i * 10 + 1) << name(i);
+  }
+  EXPECT_EQ(props.find("Columns[80].Width"), props.end());
+}
+
 // A set that reaches an element after it was destroyed is dropped, also right after the
 // element's own sets, and a new element starts with no properties.
 TEST(HeadlessDesktop, ASetOfADestroyedElementIsDropped) {

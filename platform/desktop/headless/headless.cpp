@@ -1,6 +1,7 @@
 #include "desktop/headless/headless.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace std::string_view_literals;
 
@@ -8,17 +9,26 @@ namespace desktop {
 
 namespace {
 
-// FNV-1a of a property name.
+// A hash of a property name from its length and its first and last eight bytes: names differ
+// there ("Font.Size" and "Font.Name" too), and a rare collision only costs a compare.
 std::uint64_t tagOf(std::string_view name) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
-  return h;
+  const std::size_t n = name.size();
+  std::uint64_t head = 0, tail = 0;
+  std::memcpy(&head, name.data(), n < 8 ? n : 8);
+  if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+  std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 29);
 }
 
 }  // namespace
 
 std::size_t Properties::indexOf(std::string_view name, std::uint64_t tag) const {
-  for (std::size_t i = 0; i < tags_.size(); ++i)
+  for (std::size_t s = tag & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
+    const std::size_t at = slots_[s];
+    if (at == 0) break;
+    if (tags_[at - 1] == tag && entries_[at - 1].first == name) return at - 1;
+  }
+  for (std::size_t i = kIndexed; i < tags_.size(); ++i)
     if (tags_[i] == tag && entries_[i].first == name) return i;
   return tags_.size();
 }
@@ -37,6 +47,11 @@ void Properties::set(std::string_view name, const Value& value) {
   if (entries_.empty()) {
     entries_.reserve(32);  // what a control sets when it is made
     tags_.reserve(32);
+  }
+  if (i < kIndexed) {
+    std::size_t s = tag & (kSlots - 1);
+    while (slots_[s] != 0) s = (s + 1) & (kSlots - 1);
+    slots_[s] = static_cast<std::uint8_t>(i + 1);
   }
   entries_.emplace_back(std::string(name), value);
   tags_.push_back(tag);

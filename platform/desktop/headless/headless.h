@@ -2,6 +2,8 @@
 // that tests can find, read and drive them (driver.h).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -14,9 +16,9 @@
 
 namespace desktop {
 
-// An element's properties, in the order they were first set. An element has a few dozen, so
-// a scan of short tags beats a tree of strings, and setting a property that is already there
-// allocates nothing but its value.
+// An element's properties, in the order they were first set. An element has a few dozen:
+// a small open-addressed index of name tags finds one in a probe or two, and setting a
+// property that is already there allocates nothing but its value.
 class Properties {
  public:
   using Entry = std::pair<std::string, Value>;
@@ -31,9 +33,12 @@ class Properties {
   void set(std::string_view name, const Value& value);
 
  private:
+  static constexpr std::size_t kSlots = 64;    // a power of two
+  static constexpr std::size_t kIndexed = 48;  // entries past these are found by a scan
   std::size_t indexOf(std::string_view name, std::uint64_t tag) const;
   std::vector<Entry> entries_;
-  std::vector<std::uint64_t> tags_;  // a hash of each entry's name, scanned before the names
+  std::vector<std::uint64_t> tags_;  // a hash of each entry's name, compared before the names
+  std::array<std::uint8_t, kSlots> slots_{};  // 1 + the index of an entry, 0 for a free slot
 };
 
 struct ElementMirror {
