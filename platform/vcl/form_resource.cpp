@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <string_view>
 
 #include "vcl/sysutils.h"
 
@@ -47,8 +48,7 @@ class Parser {
   Node parseResource() {
     skipBlanks();
     if (atEnd()) fail(line_, "empty resource: expected 'object'");
-    std::string kw = peekWord();
-    if (!sameWord(kw, "object")) fail(line_, "expected 'object', found " + found());
+    if (!sameWord(peekWord(), "object")) fail(line_, "expected 'object', found " + found());
     Node root = parseObject(1);
     skipBlanks();
     if (!atEnd()) fail(line_, "text after the end of the form: " + found());
@@ -82,7 +82,7 @@ class Parser {
   }
 
   // `a` equals the lower-case word `b` without regard to case (no copy: asked for every word).
-  static bool sameWord(const std::string& a, const char* b) {
+  static bool sameWord(std::string_view a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i]; ++i) {
       const char c = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
@@ -101,15 +101,15 @@ class Parser {
   }
 
   // The identifier at the current position without consuming it (empty when none).
-  std::string peekWord() const {
+  std::string_view peekWord() const {
     std::size_t p = pos_;
     if (p >= s_.size() || !isIdentStart(s_[p])) return {};
     while (p < s_.size() && isIdentChar(s_[p])) ++p;
-    return s_.substr(pos_, p - pos_);
+    return std::string_view(s_).substr(pos_, p - pos_);
   }
 
   std::string readIdent() {
-    std::string w = peekWord();
+    std::string w(peekWord());
     pos_ += w.size();
     return w;
   }
@@ -117,8 +117,8 @@ class Parser {
   // A short description of what stands at the current position, for messages.
   std::string found() const {
     if (atEnd()) return "end of file";
-    std::string w = peekWord();
-    if (!w.empty()) return "'" + w + "'";
+    const std::string_view w = peekWord();
+    if (!w.empty()) return "'" + std::string(w) + "'";
     return describe(cur());
   }
 
@@ -150,7 +150,7 @@ class Parser {
       if (atEnd())
         fail(line_, "end of file inside object '" + node.name + "' (opened on line " +
                         std::to_string(openLine) + "): missing 'end'");
-      std::string w = peekWord();
+      const std::string_view w = peekWord();
       if (w.empty()) fail(line_, "expected a property, 'object' or 'end', found " + found());
       if (sameWord(w, "end")) {
         pos_ += w.size();
@@ -164,7 +164,7 @@ class Parser {
         continue;
       }
       if (sameWord(w, "inherited") || sameWord(w, "inline"))
-        fail(line_, "'" + w + "' objects are not supported");
+        fail(line_, "'" + std::string(w) + "' objects are not supported");
       Property p = parseProperty(depth);
       for (const Property& q : node.props)
         if (sameName(q.name, p.name)) fail(p.line, "property '" + p.name + "' is set twice");
@@ -180,9 +180,12 @@ class Parser {
       ++pos_;
       std::string part = readIdent();
       if (part.empty()) fail(line_, "expected a name after '.' in '" + p.name + ".'");
-      p.name += "." + part;
+      p.name += '.';
+      p.name += part;
     }
-    expect('=', ("'=' after '" + p.name + "'").c_str());
+    skipBlanks();
+    if (cur() != '=') fail(line_, "expected '=' after '" + p.name + "', found " + found());
+    ++pos_;
     p.value = parseValue(depth);
     return p;
   }
@@ -386,7 +389,7 @@ class Parser {
         return items;
       }
       if (atEnd()) fail(openLine, "bad collection: missing '>'");
-      std::string w = peekWord();
+      const std::string_view w = peekWord();
       if (!sameWord(w, "item")) fail(line_, "bad collection: expected 'item' or '>', found " + found());
       if (depth + 1 > kMaxDepth)
         fail(line_, "objects nested too deeply (more than " + std::to_string(kMaxDepth) + " levels)");
@@ -398,7 +401,7 @@ class Parser {
         if (atEnd())
           fail(line_, "end of file inside a collection item (opened on line " + std::to_string(itemLine) +
                           "): missing 'end'");
-        std::string k = peekWord();
+        const std::string_view k = peekWord();
         if (k.empty()) fail(line_, "expected a property or 'end' in a collection item, found " + found());
         if (sameWord(k, "end")) {
           pos_ += k.size();

@@ -62,11 +62,20 @@ GifFile openGif(MemoryReader& reader, const std::string& name) {
 }  // namespace
 
 PictureSize ProbeGif(const unsigned char* data, std::size_t size, const std::string& name) {
-  MemoryReader reader{data, size, 0};
-  GifFile gif = openGif(reader, name);
+  using picture::Fail;
+  // What DGifOpen reads, without its decoder state: the signature, the logical screen and its
+  // colour table, each of which it refuses when cut short.
+  if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
+    Fail(name, "not a GIF file");
+  const std::string cut = "bad GIF header: " + gifError(D_GIF_ERR_READ_FAILED);
+  if (size < 13) Fail(name, cut);
+  const unsigned flags = data[10];
+  if ((flags & 0x80) && (size - 13) / 3 < (std::size_t{1} << ((flags & 7) + 1))) Fail(name, cut);
+  const int w = picture::Le16(data + 6), h = picture::Le16(data + 8);
+  picture::CheckSize(name, w, h);
   // Every frame is kept composed at the screen's size: a screen beyond the bound never decodes.
-  if (static_cast<long long>(gif->SWidth) * gif->SHeight > kMaxGifPixels) picture::Fail(name, "GIF animation is too large");
-  return {gif->SWidth, gif->SHeight};
+  if (static_cast<long long>(w) * h > kMaxGifPixels) Fail(name, "GIF animation is too large");
+  return {w, h};
 }
 
 PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::string& name) {
