@@ -26,6 +26,19 @@ namespace {
 }
 
 #ifdef SIMHOST_HAVE_QT
+#if defined(__SANITIZE_ADDRESS__)
+#define SIMHOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIMHOST_ASAN 1
+#endif
+#endif
+#ifdef SIMHOST_ASAN
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // The Qt desktop, from its module: beside the program, else where the build made it. Null with
 // `why` set when the module cannot be loaded, null alone when it finds no display.
 std::unique_ptr<desktop::Desktop> loadQtDesktop(std::string& why) {
@@ -37,10 +50,15 @@ std::unique_ptr<desktop::Desktop> loadQtDesktop(std::string& why) {
     places.push_back(dir.substr(0, dir.rfind('/') + 1) + SIMHOST_QT_MODULE_NAME);
   }
   places.push_back(SIMHOST_QT_MODULE);
+  // The module and the Qt libraries it brings look up their symbols among themselves first:
+  // the program's libraries do not define Qt's, and searching them first cost the load a
+  // fifth of its time. The desktop interface, defined in the program alone, is still found
+  // there. AddressSanitizer cannot take such a scope.
+  const int flags = RTLD_NOW | RTLD_LOCAL | (kAddressSanitizer ? 0 : RTLD_DEEPBIND);
   void* module = nullptr;
   for (const std::string& p : places) {
     if (::access(p.c_str(), R_OK) != 0) continue;
-    if ((module = ::dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
+    if ((module = ::dlopen(p.c_str(), flags))) break;
     const char* e = ::dlerror();
     why = p + ": " + (e ? e : "cannot be loaded");
     return nullptr;
