@@ -30,6 +30,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -183,6 +185,13 @@ class Desktop {
   // Elements. `parent` is 0 for a form or a message box; `hwnd` receives the element's input.
   virtual ElementId create(ElementId parent, const std::string& kind, const std::string& name, HWND hwnd) = 0;
   virtual void set(ElementId id, const std::string& property, const Value& value) = 0;
+  // Sets several properties of one element in the order given, as one set() each would (the
+  // class library publishes a new control's properties together); a desktop may take them in
+  // one step. The names live as long as the call.
+  using PropertyList = std::vector<std::pair<std::string_view, Value>>;
+  virtual void setMany(ElementId id, const PropertyList& properties) {
+    for (const auto& [property, value] : properties) set(id, std::string(property), value);
+  }
   virtual void destroy(ElementId id) = 0;
 
   // Windows (see WindowEvent); `value` is the new state: enabled 0/1, the SW_* command ...

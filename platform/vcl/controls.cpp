@@ -284,6 +284,58 @@ bool TComponent::ReadProperty(const dfm::Property& p, FormLoader& ld) {
 
 const char* TControl::ElementKind() const { return nullptr; }
 
+namespace {
+
+// The properties a new control publishes while it is made, gathered on its UI thread and handed
+// to the desktop in one call. Anything else the desktop is told meanwhile (another element's
+// property, an element made or destroyed) hands the gathered ones over first, so the desktop
+// hears everything in the order it was said.
+struct Gathered {
+  std::uint64_t element = 0;  // whose properties are gathered, 0 for none
+  desktop::Desktop::PropertyList properties;
+  void handOver() {
+    if (properties.empty()) return;
+    desktop::Desktop::PropertyList out;
+    out.swap(properties);
+    desktop::current().setMany(element, out);
+    out.clear();
+    if (properties.empty()) properties.swap(out);  // keeps the buffer for the next control
+  }
+};
+thread_local Gathered gathered;
+
+// Gathers the properties of `element` for the scope.
+class Gathering {
+ public:
+  explicit Gathering(std::uint64_t element) : previous_(gathered.element) {
+    gathered.handOver();
+    gathered.element = element;
+  }
+  // Hands the properties over (its errors reach the caller).
+  void finish() {
+    gathered.handOver();
+    gathered.element = previous_;
+    done_ = true;
+  }
+  ~Gathering() {
+    if (done_) return;
+    try {
+      gathered.handOver();  // what was published before the error still reaches the desktop
+    } catch (...) {
+      gathered.properties.clear();
+    }
+    gathered.element = previous_;
+  }
+  Gathering(const Gathering&) = delete;
+  Gathering& operator=(const Gathering&) = delete;
+
+ private:
+  std::uint64_t previous_;
+  bool done_ = false;
+};
+
+}  // namespace
+
 void TControl::createElement() {
   if (element_ != 0) return;
   std::uint64_t parentElement = 0;
@@ -293,14 +345,18 @@ void TControl::createElement() {
   } else if (!dynamic_cast<TCustomForm*>(this)) {
     return;
   }
+  gathered.handOver();
   std::string kind = ClassName().str();
   element_ = desktop::current().create(parentElement, kind, GetName().str(), InputWindow());
   elementMap()[element_] = this;
+  Gathering gathering(element_);
   PublishAll();
+  gathering.finish();
 }
 
 void TControl::destroyElement() {
   if (element_ == 0) return;
+  gathered.handOver();
   elementMap().erase(element_);
   desktop::current().destroy(element_);
   element_ = 0;
@@ -312,17 +368,23 @@ HWND TControl::InputWindow() const {
   return nullptr;
 }
 
-void TControl::Publish(const char* prop, const desktop::Value& v) const {
-  if (element_) desktop::current().set(element_, prop, v);
+void TControl::Publish(const char* prop, desktop::Value v) const {
+  if (!element_) return;
+  if (gathered.element == element_) {
+    gathered.properties.emplace_back(prop, std::move(v));
+    return;
+  }
+  gathered.handOver();
+  desktop::current().set(element_, prop, v);
 }
 void TControl::PublishText(const char* prop, const std::string& v) const {
-  if (element_) desktop::current().set(element_, prop, desktop::Value(v));
+  if (element_) Publish(prop, desktop::Value(v));
 }
 void TControl::PublishInt(const char* prop, long long v) const {
-  if (element_) desktop::current().set(element_, prop, desktop::Value(v));
+  if (element_) Publish(prop, desktop::Value(v));
 }
 void TControl::PublishBool(const char* prop, bool v) const {
-  if (element_) desktop::current().set(element_, prop, desktop::Value(v));
+  if (element_) Publish(prop, desktop::Value(v));
 }
 
 namespace {

@@ -262,7 +262,7 @@ class TControl : public TComponent {
   void SetLoading(bool v) { loading_ = v; }
 
   // ---- for subclasses and the library ----
-  void Publish(const char* prop, const desktop::Value& v) const;
+  void Publish(const char* prop, desktop::Value v) const;
   void PublishText(const char* prop, const std::string& v) const;
   void PublishInt(const char* prop, long long v) const;
   void PublishBool(const char* prop, bool v) const;

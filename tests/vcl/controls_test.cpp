@@ -1,7 +1,12 @@
 // Controls: dialog keys and key preview, Alt mnemonics, tab order, program-made changes,
 // list view sorting, string lists.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
+#include "desktop/headless/headless.h"
 #include "vcl_test_support.h"
 
 namespace vcltest {
@@ -229,6 +234,76 @@ end
   ASSERT_EQ(list.size(), 6u);
   for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->TabOrder.get(), static_cast<int>(i));
   EXPECT_LT(added1->TabOrder.get(), added2->TabOrder.get());
+}
+
+// What a form tells the desktop when its windows are made, in order: an element's properties
+// come after the element and before anything about the next one, and the form's own
+// properties that follow its children's come after them, as each was said.
+class RecordingDesktop : public desktop::HeadlessDesktop {
+ public:
+  desktop::ElementId create(desktop::ElementId parent, const std::string& kind, const std::string& name,
+                            HWND hwnd) override {
+    const desktop::ElementId id = HeadlessDesktop::create(parent, kind, name, hwnd);
+    log.push_back("create " + name);
+    names[id] = name;
+    return id;
+  }
+  void set(desktop::ElementId id, const std::string& property, const desktop::Value& value) override {
+    log.push_back(names[id] + "." + property);
+    HeadlessDesktop::set(id, property, value);
+  }
+  void setMany(desktop::ElementId id, const PropertyList& properties) override {
+    for (const auto& [property, value] : properties) log.push_back(names[id] + "." + std::string(property));
+    HeadlessDesktop::setMany(id, properties);
+  }
+  std::vector<std::string> log;
+  std::map<desktop::ElementId, std::string> names;
+};
+
+TEST_F(VclTest, AFormTellsTheDesktopEachElementBeforeItsPropertiesInTheOrderSaid) {
+  auto owned = std::make_unique<RecordingDesktop>();
+  RecordingDesktop* rec = owned.get();
+  desktop::install(std::move(owned));
+  auto* f = new TTestForm(Application, {R"(object Rec: TRec
+  Caption = 'Recorded'
+  object Panel1: TPanel
+    Caption = 'outer'
+    object Check1: TCheckBox
+      Caption = 'inner'
+    end
+  end
+  object Label1: TLabel
+    Caption = 'after the panel'
+  end
+end
+)", nullptr});
+  f->HandleNeeded();
+  auto at = [&](const std::string& entry) {
+    auto it = std::find(rec->log.begin(), rec->log.end(), entry);
+    EXPECT_NE(it, rec->log.end()) << entry;
+    return it - rec->log.begin();
+  };
+  EXPECT_LT(at("create Rec"), at("Rec.Caption"));
+  EXPECT_LT(at("Rec.Caption"), at("create Panel1"));
+  EXPECT_LT(at("create Panel1"), at("Panel1.Caption"));
+  EXPECT_LT(at("Panel1.Caption"), at("create Check1"));
+  EXPECT_LT(at("create Check1"), at("Check1.Caption"));
+  EXPECT_LT(at("Check1.Caption"), at("Panel1.BevelOuter")) << "the panel's own properties after its child's";
+  EXPECT_LT(at("Panel1.BevelOuter"), at("create Label1"));
+  EXPECT_LT(at("create Label1"), at("Label1.Caption"));
+  EXPECT_LT(at("Label1.Caption"), at("Rec.BorderIcons")) << "the form's own properties after its children's";
+  // No property reaches the desktop before its element.
+  std::set<std::string> made;
+  for (const std::string& entry : rec->log) {
+    if (entry.rfind("create ", 0) == 0) made.insert(entry.substr(7));
+    else EXPECT_TRUE(made.count(entry.substr(0, entry.find('.')))) << entry;
+  }
+  // Later changes reach the desktop at once, one by one.
+  rec->log.clear();
+  f->Find<TLabel>("Label1")->Caption = "changed";
+  EXPECT_EQ(rec->log, std::vector<std::string>{"Label1.Caption"});
+  EXPECT_EQ(ui.prop(f->Find<TLabel>("Label1")->ElementId(), "Caption").asString(), "changed");
+  EXPECT_EQ(ui.prop(f->Find<TCheckBox>("Check1")->ElementId(), "Caption").asString(), "inner");
 }
 
 // ---- list view ----

@@ -90,6 +90,20 @@ void HeadlessDesktop::set(ElementId id, const std::string& property, const Value
   if (boxShown) answerIfQueued(id);
 }
 
+void HeadlessDesktop::setMany(ElementId id, const PropertyList& properties) {
+  bool boxShown = false;
+  {
+    std::lock_guard<std::mutex> g(mu_);
+    ElementMirror* e = findLocked(id);
+    if (!e) return;
+    for (const auto& [property, value] : properties) {
+      e->props.set(property, value);
+      boxShown = boxShown || (property == "Visible"sv && e->kind == "MessageBox"sv && value.asBool());
+    }
+  }
+  if (boxShown) answerIfQueued(id);
+}
+
 void HeadlessDesktop::destroy(ElementId id) {
   std::lock_guard<std::mutex> g(mu_);
   last_ = nullptr;
