@@ -549,11 +549,20 @@ TEST_F(QtDesktopTest, UnknownKindsArePlaceholdersAndReportsAreNotShown) {
 
 TEST_F(QtDesktopTest, EachShowSavesAScreenshot) {
   ElementId f = make(0, "TForm", "ShotForm", {{"Width", 200}, {"Height", 100}, {"Caption", "Shot"}});
+  make(f, "TLabel", "Text", {{"Left", 8}, {"Top", 8}, {"Caption", "What the window shows"}});
+  make(f, "TButton", "Button", {{"Left", 100}, {"Top", 40}, {"Width", 75}, {"Height", 25}, {"Caption", "&OK"}});
   for (int round = 1; round <= 2; ++round) {
     qt_->set(f, "Visible", true);
     for (int i = 0; i < 20 && !fs::exists(root_->dir() / "shots" / ("ShotForm-" + std::to_string(round) + ".png")); ++i)
       qt_->waitForEvents(10);
     EXPECT_TRUE(fs::exists(root_->dir() / "shots" / ("ShotForm-" + std::to_string(round) + ".png")));
+    if (round == 1) {
+      // The screenshot takes what was painted; the window drawn anew looks the same.
+      const fs::path drawn = root_->dir() / "drawn.png";
+      ASSERT_TRUE(qt_->saveWindowImage(f, drawn.string()));
+      QImage shot((root_->dir() / "shots" / "ShotForm-1.png").c_str());
+      EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32), QImage(drawn.c_str()).convertToFormat(QImage::Format_RGB32));
+    }
     qt_->set(f, "Visible", false);
     qt_->processEvents();
   }

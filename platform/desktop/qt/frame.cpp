@@ -175,7 +175,7 @@ FrameMetrics frameMetrics(int style) {
 }
 
 QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon, int style, BorderIcons icons,
-                    bool active) {
+                    bool active, const QPixmap& painted) {
   client->ensurePolished();
   FrameMetrics m = frameMetrics(style);
   QSize cs = client->size();
@@ -225,7 +225,11 @@ QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(f).elidedText(caption, Qt::ElideRight, textRect.width()));
   }
-  client->render(&p, QPoint(m.border, m.border + m.caption), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  const QPoint at(m.border, m.border + m.caption);
+  if (!painted.isNull() && painted.size() == cs && painted.devicePixelRatio() == 1.0)
+    p.drawPixmap(at, painted);
+  else
+    client->render(&p, at, QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   return img;
 }
 

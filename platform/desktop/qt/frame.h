@@ -36,10 +36,11 @@ struct FrameMetrics {
 };
 FrameMetrics frameMetrics(int borderStyle);
 
-// The window's client area (rendered from `client`) inside a classic frame: raised edge,
-// caption bar with icon and text, and the title-bar buttons its border icons ask for.
+// The window's client area inside a classic frame: raised edge, caption bar with icon and text,
+// and the title-bar buttons its border icons ask for. The client area is `painted` (what the
+// window shows, the client's size) when given, else rendered from `client`.
 QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon, int borderStyle,
-                    BorderIcons icons, bool active);
+                    BorderIcons icons, bool active, const QPixmap& painted = QPixmap());
 
 struct BoxContent {
   QString caption, text;

@@ -320,7 +320,7 @@ struct QtDesktop::Impl : QObject {
   void systemMenu(ElementId formId, QPoint at);
   void returnFromBox(Element& box);
   void takeShot(ElementId id);
-  QImage windowImage(Element& e);
+  QImage windowImage(Element& e, bool asPainted = false);
 
   // Keys from any of our widgets become KeyDown/KeyUp/Char input of its element.
   bool eventFilter(QObject* o, QEvent* ev) override;
@@ -1384,20 +1384,27 @@ void QtDesktop::Impl::systemMenu(ElementId formId, QPoint at) {
 // ---------------------------------------------------------------------------------------------
 // Screenshots
 
-QImage QtDesktop::Impl::windowImage(Element& e) {
+QImage QtDesktop::Impl::windowImage(Element& e, bool asPainted) {
   if (!e.widget) return {};
   fitLabels(e);
+  // What the offscreen platform painted for the window, taken from its backing store instead
+  // of painting the whole window again (changes not painted yet are painted first).
+  QPixmap painted;
+  if (asPainted && QGuiApplication::platformName() == "offscreen" && e.widget->isVisible()) {
+    QCoreApplication::sendPostedEvents(e.widget, QEvent::UpdateRequest);
+    if (QScreen* s = e.widget->screen()) painted = s->grabWindow(e.widget->winId());
+  }
   if (e.k == Kind::MessageBox) {
     const std::string buttons = e.prop("Buttons").asString();
     BorderIcons icons{true, false, false, false};
     icons.closeEnabled = boxCanCancel(buttons);
-    return renderFramed(e.widget, qs(e.prop("Caption").asString()), QPixmap(), 3, icons, true);
+    return renderFramed(e.widget, qs(e.prop("Caption").asString()), QPixmap(), 3, icons, true, painted);
   }
   int style = enumValue(e.prop("BorderStyle"), kBorderStyles, 2);
   QPixmap icon;
   if (BitmapPtr b = e.prop("Icon").asBitmap()) icon = QPixmap::fromImage(toQImage(b));
   return renderFramed(e.widget, qs(e.prop("Caption").asString()), icon, style, borderIcons(e.prop("BorderIcons")),
-                      e.widget->isActiveWindow() || !e.widget->isVisible());
+                      e.widget->isActiveWindow() || !e.widget->isVisible(), painted);
 }
 
 void QtDesktop::Impl::takeShot(ElementId id) {
@@ -1406,7 +1413,7 @@ void QtDesktop::Impl::takeShot(ElementId id) {
   std::string base = e->name.empty() ? (e->k == Kind::MessageBox ? "MessageBox" : e->kind) : e->name;
   int n = ++shotCounts[base];
   std::string path = shotDir + "/" + base + "-" + std::to_string(n) + ".png";
-  if (windowImage(*e).save(qs(path), "PNG")) shots.push_back(path);
+  if (windowImage(*e, true).save(qs(path), "PNG")) shots.push_back(path);
 }
 
 // ---------------------------------------------------------------------------------------------
