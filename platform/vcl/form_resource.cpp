@@ -142,6 +142,9 @@ class Parser {
     node.className = readIdent();
     if (node.className.empty()) fail(line_, "expected a class name after ':', found " + found());
     const int openLine = node.line;
+    // Most objects set five to eight properties; growing one at a time would move each a few
+    // times (and doubling ends at a capacity of eight for them anyway).
+    node.props.reserve(8);
 
     // Names are checked against those already read: objects hold a few dozen at most, so a scan
     // costs less than a set of lower-cased copies.
