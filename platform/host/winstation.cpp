@@ -58,8 +58,8 @@ std::string startTime(std::uint32_t pid) {
   return "";
 }
 
-std::string escape(const std::string& s) {
-  std::string out;
+// Appends `s` with backslash, tab and line breaks escaped (the fields of a line are split at tabs).
+void appendEscaped(std::string& out, const std::string& s) {
   for (char c : s) {
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -69,7 +69,16 @@ std::string escape(const std::string& s) {
       default: out += c;
     }
   }
-  return out;
+}
+
+void appendHex(std::string& out, std::uint64_t v) {
+  char digits[16];
+  int n = 0;
+  do {
+    digits[n++] = "0123456789abcdef"[v & 15];
+    v >>= 4;
+  } while (v);
+  while (n) out += digits[--n];
 }
 
 std::string unescape(const std::string& s) {
@@ -515,10 +524,12 @@ void publish(const std::vector<WindowEntry>& windows) {
   text.reserve(64 + 48 * windows.size());
   text.append(kMagic).append("\npid ").append(pid).append(" start ").append(p.start).append("\n");
   for (const auto& w : windows) {
-    char handle[32];
-    std::snprintf(handle, sizeof handle, "%llx", static_cast<unsigned long long>(w.handle));
-    text.append(handle).append(w.visible ? "\t1\t" : "\t0\t").append(escape(w.className)).append("\t");
-    text.append(escape(w.title)).append("\n");
+    appendHex(text, w.handle);
+    text.append(w.visible ? "\t1\t" : "\t0\t");
+    appendEscaped(text, w.className);
+    text += '\t';
+    appendEscaped(text, w.title);
+    text += '\n';
   }
   // Once the file is ours, it is rewritten in place: a new file per change (and the rename over
   // the old one) costs the file system far more than the few bytes of the list.

@@ -314,6 +314,7 @@ void publishWindows() {
     const auto pid = static_cast<std::uint32_t>(GetCurrentProcessId());
     State& s = state();
     std::lock_guard<std::mutex> g(s.mu);
+    list.reserve(s.zorder.size());
     for (HWND h : s.zorder) {
       auto it = s.windows.find(h);
       if (it == s.windows.end() || it->second->foreign || it->second->messageOnly) continue;

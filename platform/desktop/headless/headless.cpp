@@ -14,8 +14,12 @@ namespace {
 std::uint64_t tagOf(std::string_view name) {
   const std::size_t n = name.size();
   std::uint64_t head = 0, tail = 0;
-  std::memcpy(&head, name.data(), n < 8 ? n : 8);
-  if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+  if (n >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + n - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  }
   std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
   return h ^ (h >> 29);
 }
