@@ -173,14 +173,18 @@ void FormLoader::Finish() {
     if (!c) Fail(f.line, "component '" + f.name + "' does not exist");
     f.apply(c);
   }
+  // The controls among the components, cast once (null for the non-visual ones).
+  std::vector<TControl*> controls;
+  controls.reserve(created_.size());
+  for (TComponent* c : created_) controls.push_back(dynamic_cast<TControl*>(c));
   form_->FixupTabList();
-  for (TComponent* c : created_)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) w->FixupTabList();
+  for (TControl* ctl : controls)
+    if (TWinControl* w = ctl ? ctl->AsWinControl() : nullptr) w->FixupTabList();
   for (TComponent* c : created_) c->Loaded();
-  for (TComponent* c : created_)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) w->AlignControls();
-  for (TComponent* c : created_)
-    if (auto* ctl = dynamic_cast<TControl*>(c)) ctl->SetLoading(false);
+  for (TControl* ctl : controls)
+    if (TWinControl* w = ctl ? ctl->AsWinControl() : nullptr) w->AlignControls();
+  for (TControl* ctl : controls)
+    if (ctl) ctl->SetLoading(false);
   form_->SetLoading(false);
   form_->Loaded();
 }
@@ -211,7 +215,7 @@ void loadChildren(const dfm::Node& node, TWinControl* parent, FormLoader& ld) {
     }
     readProps(c, child, ld);
     if (!child.children.empty()) {
-      auto* container = dynamic_cast<TWinControl*>(c);
+      TWinControl* container = ctl ? ctl->AsWinControl() : nullptr;
       // Non-visual components (timers, image lists) cannot hold controls either.
       if (!container) ld.Fail(child.line, child.className + " cannot hold other components");
       loadChildren(child, container, ld);

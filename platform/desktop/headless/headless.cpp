@@ -9,16 +9,24 @@ namespace desktop {
 
 namespace {
 
-// A hash of a property name from its length and its first and last eight bytes: names differ
-// there ("Font.Size" and "Font.Name" too), and a rare collision only costs a compare.
+// A hash of a property name from its length and its first and last bytes (eight of each, fewer
+// for a short name): names differ there ("Font.Size" and "Font.Name" too), and a rare
+// collision only costs a compare.
 std::uint64_t tagOf(std::string_view name) {
   const std::size_t n = name.size();
   std::uint64_t head = 0, tail = 0;
+  const char* d = name.data();
   if (n >= 8) {
-    std::memcpy(&head, name.data(), 8);
-    std::memcpy(&tail, name.data() + n - 8, 8);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    std::memcpy(&head, d, 8);
+    std::memcpy(&tail, d + n - 8, 8);
+  } else if (n >= 4) {  // the first and the last four bytes, which overlap below eight
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, d, 4);
+    std::memcpy(&hi, d + n - 4, 4);
+    head = lo | (std::uint64_t{hi} << 32);
+  } else if (n > 0) {
+    head = static_cast<unsigned char>(d[0]) | static_cast<unsigned>(static_cast<unsigned char>(d[n / 2])) << 8 |
+           static_cast<unsigned>(static_cast<unsigned char>(d[n - 1])) << 16;
   }
   std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
   return h ^ (h >> 29);
