@@ -4,10 +4,13 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pdf_text.h"
 #include "report_fixture.h"
+#include "vcl/graphics.h"
 #include "vcl/report.h"
+#include "vcl/resources.h"
 
 namespace reporttest {
 namespace {
@@ -145,6 +148,27 @@ INSTANTIATE_TEST_SUITE_P(
         if (c == ' ') c = '_';
       return n;
     });
+
+TEST_F(ReportTest, APictureWhosePixelsAreDamagedFailsTheRenderingNamingIt) {
+  // A sound GIF screen whose frame is cut: the form loads, the picture fails where it prints.
+  const vcl::EmbeddedFile* good = vcl::FindEmbeddedFile("pictures/server.gif");
+  ASSERT_NE(good, nullptr);
+  static const std::vector<unsigned char> cut(good->data, good->data + good->size / 2);
+  static const vcl::EmbeddedFile table[] = {{"pictures/t_report_cut.gif", cut.data(), cut.size()}};
+  vcl::RegisterEmbeddedFiles(table, 1);
+  std::string dfm = kSmallReport;
+  const std::string from = "Caption = 'Footer line'";
+  std::size_t at = dfm.find(from);
+  ASSERT_NE(at, std::string::npos);
+  dfm.replace(at, from.size(), "Caption = 'x'\n      end\n      object I: TQRImage\n        Picture.File = 't_report_cut.gif'");
+  FormPtr f = loadForm(dfm);
+  try {
+    f->Find<TQuickRep>("QuickRep1")->RenderPdf();
+    FAIL() << "rendered a damaged picture";
+  } catch (const EReportError& e) {
+    EXPECT_EQ(e.Message().Pos("Picture 't_report_cut.gif': "), 1) << e.Message().str();
+  }
+}
 
 TEST_F(ReportTest, PdfHoldsEveryLabelInPrintingOrder) {
   FormPtr f = loadForm(kSmallReport);
