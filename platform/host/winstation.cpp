@@ -503,13 +503,14 @@ void removeOwnFiles() { unlinkOwnFiles(); }
 void publish(const std::vector<WindowEntry>& windows) {
   Published& p = published();
   std::lock_guard<std::mutex> g(p.mu);
-  if (p.owner != ::getpid()) {
+  const pid_t self = ::getpid();
+  if (p.owner != self) {
     // A forked child publishes a file of its own; the inherited one stays its parent's.
     p.forget();
-    p.owner = ::getpid();
-    p.start = startTime(myPid());
+    p.owner = self;
+    p.start = startTime(static_cast<std::uint32_t>(self));
   }
-  const std::string pid = std::to_string(myPid());
+  const std::string pid = std::to_string(self);
   const fs::path dir = host::rootPath() / "run";
   const fs::path file = dir / (pid + ".windows");
   if (windows.empty()) {
