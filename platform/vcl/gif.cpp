@@ -1,4 +1,4 @@
-// GIF decoding through giflib, record by record (not DGifSlurp) so that every frame's size is
+// GIF decoding through giflib (loaded when the first GIF is decoded), record by record (not DGifSlurp) so that every frame's size is
 // checked before its pixels are read, and frames are composed here onto the logical screen.
 #include <gif_lib.h>
 
@@ -8,9 +8,47 @@
 
 #include "vcl/graphics.h"
 #include "vcl/graphics_internal.h"
+#include "win32/runtime_library.h"
 
 namespace vcl {
 namespace {
+
+// The library's major version names its file.
+static_assert(GIFLIB_MAJOR == 5, "giflib's file name below is that of giflib 5");
+constexpr const char* kGifLibrary = "libgif.so.7";
+
+#define SIMHOST_GIF_FUNCTIONS(X) \
+  X(DGifOpen)                    \
+  X(DGifCloseFile)               \
+  X(DGifGetRecordType)           \
+  X(DGifGetExtension)            \
+  X(DGifGetExtensionNext)        \
+  X(DGifExtensionToGCB)          \
+  X(DGifGetImageDesc)            \
+  X(DGifGetLine)                 \
+  X(GifErrorString)
+
+struct GifLib {
+#define SIMHOST_GIF_POINTER(name) decltype(&::name) name = nullptr;
+  SIMHOST_GIF_FUNCTIONS(SIMHOST_GIF_POINTER)
+#undef SIMHOST_GIF_POINTER
+};
+
+// Set once the library is loaded (loadGifLib); every call into giflib goes through it.
+const GifLib* giflib = nullptr;
+
+// Loads giflib the first time; throws EInvalidGraphic naming the picture when it cannot be.
+void loadGifLib(const std::string& name) {
+  static win32::RuntimeLibrary library(kGifLibrary);
+  static GifLib f;
+  const bool ok = library.load([](win32::RuntimeLibrary& l) {
+#define SIMHOST_GIF_RESOLVE(fn) l.resolve(f.fn, #fn);
+    SIMHOST_GIF_FUNCTIONS(SIMHOST_GIF_RESOLVE)
+#undef SIMHOST_GIF_RESOLVE
+  });
+  if (!ok) picture::Fail(name, "the GIF library cannot be loaded (" + library.failure() + ")");
+  giflib = &f;
+}
 
 struct MemoryReader {
   const unsigned char* data;
@@ -30,12 +68,12 @@ int readFromMemory(GifFileType* gif, GifByteType* buf, int len) {
 struct GifCloser {
   void operator()(GifFileType* g) const {
     int err = 0;
-    DGifCloseFile(g, &err);
+    giflib->DGifCloseFile(g, &err);
   }
 };
 
 std::string gifError(int code) {
-  const char* s = GifErrorString(code);
+  const char* s = giflib->GifErrorString(code);
   return s ? s : ("giflib error " + std::to_string(code));
 }
 
@@ -52,8 +90,9 @@ GifFile openGif(MemoryReader& reader, const std::string& name) {
   const unsigned char* data = reader.data;
   if (reader.size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
     Fail(name, "not a GIF file");
+  loadGifLib(name);
   int err = 0;
-  GifFile gif(DGifOpen(&reader, readFromMemory, &err));
+  GifFile gif(giflib->DGifOpen(&reader, readFromMemory, &err));
   if (!gif) Fail(name, "bad GIF header: " + gifError(err));
   picture::CheckSize(name, gif->SWidth, gif->SHeight);
   return gif;
@@ -67,10 +106,10 @@ PictureSize ProbeGif(const unsigned char* data, std::size_t size, const std::str
   // colour table, each of which it refuses when cut short.
   if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
     Fail(name, "not a GIF file");
-  const std::string cut = "bad GIF header: " + gifError(D_GIF_ERR_READ_FAILED);
-  if (size < 13) Fail(name, cut);
+  if (size < 13) Fail(name, "bad GIF header: the file ends inside its logical screen");
   const unsigned flags = data[10];
-  if ((flags & 0x80) && (size - 13) / 3 < (std::size_t{1} << ((flags & 7) + 1))) Fail(name, cut);
+  if ((flags & 0x80) && (size - 13) / 3 < (std::size_t{1} << ((flags & 7) + 1)))
+    Fail(name, "bad GIF header: the file ends inside its colour table");
   const int w = picture::Le16(data + 6), h = picture::Le16(data + 8);
   picture::CheckSize(name, w, h);
   // Every frame is kept composed at the screen's size: a screen beyond the bound never decodes.
@@ -91,7 +130,7 @@ PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::
   bool done = false;
   while (!done) {
     GifRecordType type;
-    if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
+    if (giflib->DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
       // A file cut after its last complete frame (no trailer) still shows what it has.
       if (!out.frames.empty()) break;
       Fail(name, "bad GIF data: " + gifError(gif->Error));
@@ -100,12 +139,12 @@ PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::
       case EXTENSION_RECORD_TYPE: {
         int code = 0;
         GifByteType* ext = nullptr;
-        if (DGifGetExtension(gif.get(), &code, &ext) == GIF_ERROR) Fail(name, "bad GIF extension: " + gifError(gif->Error));
+        if (giflib->DGifGetExtension(gif.get(), &code, &ext) == GIF_ERROR) Fail(name, "bad GIF extension: " + gifError(gif->Error));
         bool first = true;
         bool netscape = false;
         while (ext) {
           if (first && code == GRAPHICS_EXT_FUNC_CODE) {
-            if (ext[0] < 4 || DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_ERROR)
+            if (ext[0] < 4 || giflib->DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_ERROR)
               Fail(name, "bad GIF graphic control block");
           } else if (first && code == APPLICATION_EXT_FUNC_CODE) {
             netscape = ext[0] == 11 && (std::memcmp(ext + 1, "NETSCAPE2.0", 11) == 0 || std::memcmp(ext + 1, "ANIMEXTS1.0", 11) == 0);
@@ -113,7 +152,7 @@ PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::
             out.loopCount = ext[2] | (ext[3] << 8);
           }
           first = false;
-          if (DGifGetExtensionNext(gif.get(), &ext) == GIF_ERROR) Fail(name, "bad GIF extension: " + gifError(gif->Error));
+          if (giflib->DGifGetExtensionNext(gif.get(), &ext) == GIF_ERROR) Fail(name, "bad GIF extension: " + gifError(gif->Error));
         }
         break;
       }
@@ -123,7 +162,7 @@ PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::
         // Every frame is kept composed at full size; bound the whole animation.
         if (static_cast<long long>(out.frames.size() + 1) * W * H > kMaxGifPixels)
           Fail(name, "GIF animation is too large");
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(name, "bad GIF frame: " + gifError(gif->Error));
+        if (giflib->DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(name, "bad GIF frame: " + gifError(gif->Error));
         const GifImageDesc& d = gif->Image;
         const int frameNo = static_cast<int>(out.frames.size()) + 1;
         if (d.Width <= 0 || d.Height <= 0 || d.Width > kMaxPictureSide || d.Height > kMaxPictureSide)
@@ -151,7 +190,7 @@ PictureFrames DecodeGif(const unsigned char* data, std::size_t size, const std::
         }
         for (int r = 0; r < d.Height; ++r) {
           GifPixelType* row = pixels.data() + static_cast<std::size_t>(rowOf[static_cast<std::size_t>(r)]) * d.Width;
-          if (DGifGetLine(gif.get(), row, d.Width) == GIF_ERROR)
+          if (giflib->DGifGetLine(gif.get(), row, d.Width) == GIF_ERROR)
             Fail(name, "GIF frame " + std::to_string(frameNo) + " is damaged: " + gifError(gif->Error));
         }
 

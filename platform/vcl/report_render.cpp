@@ -5,13 +5,12 @@
 // rendered, not at start: most runs print nothing, and linking it costs every start.
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 #include "vcl/report.h"
+#include "win32/runtime_library.h"
 
 namespace vcl {
 namespace {
@@ -67,24 +66,15 @@ const CairoLib* lib = nullptr;
 
 // Loads cairo the first time; throws EReportError saying why when it cannot be loaded.
 void loadCairo() {
-  static std::once_flag once;
+  static win32::RuntimeLibrary library("libcairo.so.2");
   static CairoLib loaded;
-  static std::string failure;
-  std::call_once(once, [] {
-    void* handle = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* e = ::dlerror();
-      failure = e ? e : "libcairo.so.2 not found";
-      return;
-    }
-#define SIMHOST_CAIRO_RESOLVE(name)                                               \
-    loaded.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));   \
-    if (!loaded.name && failure.empty()) failure = "libcairo.so.2 has no " #name;
+  const bool ok = library.load([](win32::RuntimeLibrary& l) {
+#define SIMHOST_CAIRO_RESOLVE(name) l.resolve(loaded.name, #name);
     SIMHOST_CAIRO_FUNCTIONS(SIMHOST_CAIRO_RESOLVE)
 #undef SIMHOST_CAIRO_RESOLVE
-    if (failure.empty()) lib = &loaded;
+    if (l.failure().empty()) lib = &loaded;
   });
-  if (!lib) throw EReportError("The report could not be rendered: cairo cannot be loaded (" + failure + ")");
+  if (!ok) throw EReportError("The report could not be rendered: cairo cannot be loaded (" + library.failure() + ")");
 }
 
 }  // namespace

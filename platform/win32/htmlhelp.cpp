@@ -18,6 +18,7 @@
 #include "win32/kernel32.h"
 #include "win32/modules.h"
 #include "win32/modules_host.h"
+#include "win32/runtime_library.h"
 
 namespace {
 
@@ -38,6 +39,31 @@ void appendLine(const std::filesystem::path& file, const std::string& line) {
   ::close(fd);
 }
 
+#define SIMHOST_CHM_FUNCTIONS(X) \
+  X(chm_open)                    \
+  X(chm_close)                   \
+  X(chm_resolve_object)          \
+  X(chm_retrieve_object)
+
+struct ChmLib {
+#define SIMHOST_CHM_POINTER(name) decltype(&::name) name = nullptr;
+  SIMHOST_CHM_FUNCTIONS(SIMHOST_CHM_POINTER)
+#undef SIMHOST_CHM_POINTER
+};
+
+// libchm, loaded when the first help file is opened; nullptr when it cannot be loaded (the
+// help file then cannot be opened either).
+const ChmLib* chmLib() {
+  static win32::RuntimeLibrary library("libchm.so.1");
+  static ChmLib f;
+  const bool ok = library.load([](win32::RuntimeLibrary& l) {
+#define SIMHOST_CHM_RESOLVE(fn) l.resolve(f.fn, #fn);
+    SIMHOST_CHM_FUNCTIONS(SIMHOST_CHM_RESOLVE)
+#undef SIMHOST_CHM_RESOLVE
+  });
+  return ok ? &f : nullptr;
+}
+
 // A compiled help file, read with libchm through the descriptor of the walked drive path (so
 // nothing swapped in after the resolve leads the reader off the drive).
 class ChmFile {
@@ -47,10 +73,12 @@ class ChmFile {
     if (!r.ok()) return;
     fd_ = host::drive::openForReading(r);
     if (fd_.get() < 0) return;
-    file_ = chm_open(("/proc/self/fd/" + std::to_string(fd_.get())).c_str());
+    lib_ = chmLib();
+    if (!lib_) return;
+    file_ = lib_->chm_open(("/proc/self/fd/" + std::to_string(fd_.get())).c_str());
   }
   ~ChmFile() {
-    if (file_) chm_close(file_);
+    if (file_) lib_->chm_close(file_);
   }
   ChmFile(const ChmFile&) = delete;
   ChmFile& operator=(const ChmFile&) = delete;
@@ -60,11 +88,11 @@ class ChmFile {
     if (!file_) return std::nullopt;
     chmUnitInfo ui{};
     std::string p = path.empty() || path[0] != '/' ? "/" + path : path;
-    if (chm_resolve_object(file_, p.c_str(), &ui) != CHM_RESOLVE_SUCCESS) return std::nullopt;
+    if (lib_->chm_resolve_object(file_, p.c_str(), &ui) != CHM_RESOLVE_SUCCESS) return std::nullopt;
     // The pages of a help file are small; a unit that claims more is not read.
     if (ui.length > (16u << 20)) return std::nullopt;
     std::string out(static_cast<std::size_t>(ui.length), '\0');
-    LONGINT64 n = chm_retrieve_object(file_, &ui, reinterpret_cast<unsigned char*>(out.data()), 0,
+    LONGINT64 n = lib_->chm_retrieve_object(file_, &ui, reinterpret_cast<unsigned char*>(out.data()), 0,
                                       static_cast<LONGINT64>(ui.length));
     if (n < 0) return std::nullopt;
     out.resize(static_cast<std::size_t>(n));
@@ -113,6 +141,7 @@ class ChmFile {
     return static_cast<unsigned char>(s[at]) | static_cast<unsigned>(static_cast<unsigned char>(s[at + 1])) << 8;
   }
   host::drive::Fd fd_;
+  const ChmLib* lib_ = nullptr;
   chmFile* file_ = nullptr;
 };
 

@@ -105,6 +105,10 @@ TEST_F(ProcessTest, OnlyTheQtDesktopLoadsQt) {
     EXPECT_EQ(maps(p.pid(), "libQt6"), c.qt);
     EXPECT_EQ(maps(p.pid(), "simhost_qt_desktop"), c.qt);
     EXPECT_FALSE(maps(p.pid(), "libcairo")) << "no report was rendered";
+    // The start page shows a bitmap and an icon: the JPEG and GIF decoders are not loaded.
+    EXPECT_FALSE(maps(p.pid(), "libjpeg")) << "no JPEG was decoded";
+    EXPECT_FALSE(maps(p.pid(), "libgif")) << "no GIF was decoded";
+    EXPECT_FALSE(maps(p.pid(), "libchm")) << "no help file was opened";
   }
 }
 

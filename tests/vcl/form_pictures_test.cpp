@@ -6,6 +6,7 @@
 // animation wraps, and a hidden image stands still.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,34 @@ TEST_F(ImageAnimation, FramesAdvanceOnTheVirtualClockByTheirDelays) {
   EXPECT_EQ(frame(), (at + 1) % n);
   t.quit();
   ASSERT_TRUE(t.join());
+}
+
+// Whether the process has a library of that name mapped.
+bool mapped(const char* library) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(library) != std::string::npos) return true;
+  return false;
+}
+
+TEST(PictureDecoders, AreLoadedWhenTheFirstPictureOfTheirKindIsDecoded) {
+  auto jpeg = vcl::LoadPicture("printer.jpg");
+  auto gif = vcl::LoadPicture("server.gif");
+  // Run alone (as ctest runs it), nothing has decoded a JPEG or GIF yet; reading headers
+  // loads neither library.
+  const bool alone = ::testing::UnitTest::GetInstance()->test_to_run_count() == 1;
+  if (alone) {
+    EXPECT_FALSE(mapped("libjpeg"));
+    EXPECT_FALSE(mapped("libgif"));
+  }
+  ASSERT_NE(jpeg->Frames(), nullptr);
+  EXPECT_TRUE(mapped("libjpeg"));
+  if (alone) {
+    EXPECT_FALSE(mapped("libgif"));
+  }
+  ASSERT_NE(gif->Frames(), nullptr);
+  EXPECT_TRUE(mapped("libgif"));
 }
 
 TEST(PictureSharing, ControlsShowingOnePictureShareOneDecodingAndOneDesktopBitmap) {

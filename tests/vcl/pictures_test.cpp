@@ -506,7 +506,6 @@ TEST(PictureLoading, ChoosesTheClassByExtensionAndChecksTheMagic) {
     const char* message;
   };
   for (const Case& c : {Case{"t_really_bmp.gif", "Picture 't_really_bmp.gif': not a GIF file"},
-                        Case{"t_broken.jpg", "Picture 't_broken.jpg': corrupt JPEG data"},
                         Case{"t_empty.ico", "Picture 't_empty.ico': the file is empty"},
                         Case{"t_missing.bmp", "Picture 't_missing.bmp': no such picture"},
                         Case{"t_thing.png", "Unknown picture file extension (.png)"}}) {
@@ -514,7 +513,11 @@ TEST(PictureLoading, ChoosesTheClassByExtensionAndChecksTheMagic) {
     std::string msg = errorOf([&] { vcl::LoadPicture(c.file); });
     EXPECT_EQ(msg.rfind(c.message, 0), 0u) << msg;
   }
-  EXPECT_THROW(pic.LoadFromFile("t_broken.jpg"), vcl::EInvalidGraphic);
+  // A JPEG cut after its frame header loads; its pixels fail where they are first needed.
+  ASSERT_NO_THROW(pic.LoadFromFile("t_broken.jpg"));
+  EXPECT_EQ(pic.Width(), 32);
+  const std::string msg = errorOf([&] { pic.Graphic()->Frames(); });
+  EXPECT_EQ(msg.rfind("Picture 't_broken.jpg': corrupt JPEG data", 0), 0u) << msg;
 }
 
 TEST(PictureLoading, ReadsTheHeaderAtLoadAndDecodesOnFirstUseOnce) {

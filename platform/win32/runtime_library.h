@@ -1,0 +1,48 @@
+// A system library loaded the first time it is needed instead of when the program starts, so
+// that a run which never needs it maps nothing of it: every library mapped at start costs the
+// start its opening, mapping and relocation. Not part of Windows; the stand-ins and the class
+// library use it for the decoders, the report renderer and the help files' reader.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace win32 {
+
+class RuntimeLibrary {
+ public:
+  explicit RuntimeLibrary(const char* soname) : soname_(soname) {}
+  RuntimeLibrary(const RuntimeLibrary&) = delete;
+  RuntimeLibrary& operator=(const RuntimeLibrary&) = delete;
+
+  // Loads the library once a run (from any thread) and lets `resolveAll(*this)` resolve its
+  // functions; true when the library and every function asked for were found, else failure()
+  // says what is missing.
+  template <typename ResolveAll>
+  bool load(ResolveAll resolveAll) {
+    std::call_once(once_, [&] {
+      if (!open()) return;
+      resolveAll(*this);
+      ok_ = failure_.empty();
+    });
+    return ok_;
+  }
+  // Inside load: sets `fn` to the library's function `name` (nullptr, noted, when missing).
+  template <typename F>
+  void resolve(F*& fn, const char* name) {
+    fn = reinterpret_cast<F*>(symbol(name));
+  }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  bool open();
+  void* symbol(const char* name);
+
+  const char* soname_;
+  void* handle_ = nullptr;
+  std::once_flag once_;
+  bool ok_ = false;
+  std::string failure_;
+};
+
+}  // namespace win32
