@@ -34,15 +34,30 @@ std::uint64_t tagOf(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// Kept out of line, so that the probe around them needs no registers saved: a hit is one
+// compare per set, names past the index are rare.
+[[gnu::noinline]] bool sameName(const std::string& a, std::string_view b) { return a == b; }
+
+[[gnu::noinline]] std::size_t scan(const std::vector<Properties::Entry>& entries, std::size_t from,
+                                   std::string_view name) {
+  for (std::size_t i = from; i < entries.size(); ++i)
+    if (entries[i].first == name) return i;
+  return entries.size();
+}
+
+}  // namespace
+
 std::size_t Properties::indexOf(std::string_view name, std::uint64_t tag) const {
+  const unsigned check = static_cast<unsigned>(tag >> 56);
   for (std::size_t s = tag & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
-    const std::size_t at = slots_[s];
-    if (at == 0) break;
-    if (tags_[at - 1] == tag && entries_[at - 1].first == name) return at - 1;
+    const unsigned slot = slots_[s];
+    if (slot == 0) break;
+    const std::size_t at = (slot & 0xFF) - 1;
+    if ((slot >> 8) == check && sameName(entries_[at].first, name)) return at;
   }
-  for (std::size_t i = kIndexed; i < tags_.size(); ++i)
-    if (tags_[i] == tag && entries_[i].first == name) return i;
-  return tags_.size();
+  return entries_.size() > kIndexed ? scan(entries_, kIndexed, name) : entries_.size();
 }
 
 Properties::const_iterator Properties::find(std::string_view name) const {
@@ -56,17 +71,13 @@ void Properties::set(std::string_view name, const Value& value) {
     entries_[i].second = value;
     return;
   }
-  if (entries_.empty()) {
-    entries_.reserve(32);  // what a control sets when it is made
-    tags_.reserve(32);
-  }
+  if (entries_.empty()) entries_.reserve(32);  // what a control sets when it is made
   if (i < kIndexed) {
     std::size_t s = tag & (kSlots - 1);
     while (slots_[s] != 0) s = (s + 1) & (kSlots - 1);
-    slots_[s] = static_cast<std::uint8_t>(i + 1);
+    slots_[s] = static_cast<std::uint16_t>((i + 1) | (tag >> 56) << 8);
   }
   entries_.emplace_back(std::string(name), value);
-  tags_.push_back(tag);
 }
 
 ElementId HeadlessDesktop::create(ElementId parent, const std::string& kind, const std::string& name, HWND hwnd) {

@@ -17,8 +17,8 @@
 namespace desktop {
 
 // An element's properties, in the order they were first set. An element has a few dozen:
-// a small open-addressed index of name tags finds one in a probe or two, and setting a
-// property that is already there allocates nothing but its value.
+// a small open-addressed index by a hash of the name finds one in a probe or two, and setting
+// a property that is already there allocates nothing but its value.
 class Properties {
  public:
   using Entry = std::pair<std::string, Value>;
@@ -37,8 +37,9 @@ class Properties {
   static constexpr std::size_t kIndexed = 48;  // entries past these are found by a scan
   std::size_t indexOf(std::string_view name, std::uint64_t tag) const;
   std::vector<Entry> entries_;
-  std::vector<std::uint64_t> tags_;  // a hash of each entry's name, compared before the names
-  std::array<std::uint8_t, kSlots> slots_{};  // 1 + the index of an entry, 0 for a free slot
+  // 1 + the index of an entry in the low byte (0 for a free slot), eight more bits of its
+  // name's hash in the high byte, compared before the name.
+  std::array<std::uint16_t, kSlots> slots_{};
 };
 
 struct ElementMirror {
