@@ -28,26 +28,16 @@ constexpr const char* kGifLibrary = "libgif.so.7";
   X(DGifGetLine)                 \
   X(GifErrorString)
 
-struct GifLib {
-#define SIMHOST_GIF_POINTER(name) decltype(&::name) name = nullptr;
-  SIMHOST_GIF_FUNCTIONS(SIMHOST_GIF_POINTER)
-#undef SIMHOST_GIF_POINTER
-};
+SIMHOST_RUNTIME_TABLE(GifLib, SIMHOST_GIF_FUNCTIONS);
 
-// Set once the library is loaded (loadGifLib); every call into giflib goes through it.
-const GifLib* giflib = nullptr;
+// Filled once the library is loaded (loadGifLib); every call into giflib goes through it.
+GifLib loadedGif;
+const GifLib* const giflib = &loadedGif;
 
 // Loads giflib the first time; throws EInvalidGraphic naming the picture when it cannot be.
 void loadGifLib(const std::string& name) {
   static win32::RuntimeLibrary library(kGifLibrary);
-  static GifLib f;
-  const bool ok = library.load([](win32::RuntimeLibrary& l) {
-#define SIMHOST_GIF_RESOLVE(fn) l.resolve(f.fn, #fn);
-    SIMHOST_GIF_FUNCTIONS(SIMHOST_GIF_RESOLVE)
-#undef SIMHOST_GIF_RESOLVE
-  });
-  if (!ok) picture::Fail(name, "the GIF library cannot be loaded (" + library.failure() + ")");
-  giflib = &f;
+  if (!library.load(loadedGif)) picture::Fail(name, "the GIF library cannot be loaded (" + library.failure() + ")");
 }
 
 struct MemoryReader {

@@ -30,23 +30,14 @@ constexpr const char* kJpegLibrary = "libjpeg.so.62";
   X(jpeg_finish_decompress)       \
   X(jpeg_destroy_decompress)
 
-struct JpegLib {
-#define SIMHOST_JPEG_POINTER(name) decltype(&::name) name = nullptr;
-  SIMHOST_JPEG_FUNCTIONS(SIMHOST_JPEG_POINTER)
-#undef SIMHOST_JPEG_POINTER
-};
+SIMHOST_RUNTIME_TABLE(JpegLib, SIMHOST_JPEG_FUNCTIONS);
 
 // The library's functions, loading it the first time; throws EInvalidGraphic naming the
 // picture when it cannot be loaded.
 const JpegLib& jpegLib(const std::string& name) {
   static win32::RuntimeLibrary library(kJpegLibrary);
   static JpegLib f;
-  const bool ok = library.load([](win32::RuntimeLibrary& l) {
-#define SIMHOST_JPEG_RESOLVE(fn) l.resolve(f.fn, #fn);
-    SIMHOST_JPEG_FUNCTIONS(SIMHOST_JPEG_RESOLVE)
-#undef SIMHOST_JPEG_RESOLVE
-  });
-  if (!ok) picture::Fail(name, "the JPEG library cannot be loaded (" + library.failure() + ")");
+  if (!library.load(f)) picture::Fail(name, "the JPEG library cannot be loaded (" + library.failure() + ")");
   return f;
 }
 

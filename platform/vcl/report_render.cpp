@@ -55,26 +55,17 @@ namespace {
   X(cairo_text_extents) \
   X(cairo_translate)
 
-struct CairoLib {
-#define SIMHOST_CAIRO_POINTER(name) decltype(&::name) name = nullptr;
-  SIMHOST_CAIRO_FUNCTIONS(SIMHOST_CAIRO_POINTER)
-#undef SIMHOST_CAIRO_POINTER
-};
+SIMHOST_RUNTIME_TABLE(CairoLib, SIMHOST_CAIRO_FUNCTIONS);
 
-// Set once cairo is loaded; every drawing call goes through it.
-const CairoLib* lib = nullptr;
+// Filled once cairo is loaded (loadCairo); every drawing call goes through it.
+CairoLib loadedCairo;
+const CairoLib* const lib = &loadedCairo;
 
 // Loads cairo the first time; throws EReportError saying why when it cannot be loaded.
 void loadCairo() {
   static win32::RuntimeLibrary library("libcairo.so.2");
-  static CairoLib loaded;
-  const bool ok = library.load([](win32::RuntimeLibrary& l) {
-#define SIMHOST_CAIRO_RESOLVE(name) l.resolve(loaded.name, #name);
-    SIMHOST_CAIRO_FUNCTIONS(SIMHOST_CAIRO_RESOLVE)
-#undef SIMHOST_CAIRO_RESOLVE
-    if (l.failure().empty()) lib = &loaded;
-  });
-  if (!ok) throw EReportError("The report could not be rendered: cairo cannot be loaded (" + library.failure() + ")");
+  if (!library.load(loadedCairo))
+    throw EReportError("The report could not be rendered: cairo cannot be loaded (" + library.failure() + ")");
 }
 
 }  // namespace

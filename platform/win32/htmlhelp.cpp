@@ -45,23 +45,14 @@ void appendLine(const std::filesystem::path& file, const std::string& line) {
   X(chm_resolve_object)          \
   X(chm_retrieve_object)
 
-struct ChmLib {
-#define SIMHOST_CHM_POINTER(name) decltype(&::name) name = nullptr;
-  SIMHOST_CHM_FUNCTIONS(SIMHOST_CHM_POINTER)
-#undef SIMHOST_CHM_POINTER
-};
+SIMHOST_RUNTIME_TABLE(ChmLib, SIMHOST_CHM_FUNCTIONS);
 
 // libchm, loaded when the first help file is opened; nullptr when it cannot be loaded (the
 // help file then cannot be opened either).
 const ChmLib* chmLib() {
   static win32::RuntimeLibrary library("libchm.so.1");
   static ChmLib f;
-  const bool ok = library.load([](win32::RuntimeLibrary& l) {
-#define SIMHOST_CHM_RESOLVE(fn) l.resolve(f.fn, #fn);
-    SIMHOST_CHM_FUNCTIONS(SIMHOST_CHM_RESOLVE)
-#undef SIMHOST_CHM_RESOLVE
-  });
-  return ok ? &f : nullptr;
+  return library.load(f) ? &f : nullptr;
 }
 
 // A compiled help file, read with libchm through the descriptor of the walked drive path (so

@@ -15,14 +15,14 @@ class RuntimeLibrary {
   RuntimeLibrary(const RuntimeLibrary&) = delete;
   RuntimeLibrary& operator=(const RuntimeLibrary&) = delete;
 
-  // Loads the library once a run (from any thread) and lets `resolveAll(*this)` resolve its
-  // functions; true when the library and every function asked for were found, else failure()
-  // says what is missing.
-  template <typename ResolveAll>
-  bool load(ResolveAll resolveAll) {
+  // Loads the library once a run (from any thread) and resolves every function of `table`
+  // (a SIMHOST_RUNTIME_TABLE); true when the library and all of them were found, else
+  // failure() says what is missing. The table is filled before any caller sees true.
+  template <typename Table>
+  bool load(Table& table) {
     std::call_once(once_, [&] {
       if (!open()) return;
-      resolveAll(*this);
+      table.resolveAll(*this);
       ok_ = failure_.empty();
     });
     return ok_;
@@ -46,3 +46,14 @@ class RuntimeLibrary {
 };
 
 }  // namespace win32
+
+// Declares `struct Name` with a pointer for each function of the list `LIST` (a macro taking
+// X and writing X(function) for each), typed as the library's header declares it, and the
+// resolveAll that RuntimeLibrary::load calls.
+#define SIMHOST_RUNTIME_TABLE(Name, LIST)                       \
+  struct Name {                                                 \
+    LIST(SIMHOST_RUNTIME_POINTER)                               \
+    void resolveAll(::win32::RuntimeLibrary& l) { LIST(SIMHOST_RUNTIME_RESOLVE) } \
+  }
+#define SIMHOST_RUNTIME_POINTER(fn) decltype(&::fn) fn = nullptr;
+#define SIMHOST_RUNTIME_RESOLVE(fn) l.resolve(this->fn, #fn);
