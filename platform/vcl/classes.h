@@ -17,6 +17,7 @@ namespace dfm { struct Property; }
 class FormLoader;
 class TObject;
 class TComponent;
+class TControl;
 
 // Shift state of a key or mouse event.
 enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
@@ -69,6 +70,9 @@ class TComponent : public TPersistent {
   AnsiString ClassName() const override { return "TComponent"; }
 
   TComponent* GetOwner() const { return owner_; }
+  // The component as a control, else null: dynamic_cast without its cost (a deep class walks
+  // its bases comparing type names), for the loader's passes over every component.
+  virtual TControl* AsControl() { return nullptr; }
   const AnsiString& GetName() const { return name_; }
   virtual void SetName(const AnsiString& n) { name_ = n; }
   int GetComponentCount() const { return static_cast<int>(components_.size()); }

@@ -239,6 +239,7 @@ class TControl : public TComponent {
   bool EnabledChain() const;
   // The form the control lies on (itself for a form), or null.
   TCustomForm* ParentForm() const;
+  TControl* AsControl() override { return this; }
   // The control as a windowed control, else null: dynamic_cast without its cost, for the
   // walks over children that run for every control of a form.
   TWinControl* AsWinControl();

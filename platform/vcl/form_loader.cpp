@@ -173,10 +173,10 @@ void FormLoader::Finish() {
     if (!c) Fail(f.line, "component '" + f.name + "' does not exist");
     f.apply(c);
   }
-  // The controls among the components, cast once (null for the non-visual ones).
+  // The controls among the components (null for the non-visual ones).
   std::vector<TControl*> controls;
   controls.reserve(created_.size());
-  for (TComponent* c : created_) controls.push_back(dynamic_cast<TControl*>(c));
+  for (TComponent* c : created_) controls.push_back(c->AsControl());
   form_->FixupTabList();
   for (TControl* ctl : controls)
     if (TWinControl* w = ctl ? ctl->AsWinControl() : nullptr) w->FixupTabList();
@@ -208,7 +208,7 @@ void loadChildren(const dfm::Node& node, TWinControl* parent, FormLoader& ld) {
     TComponent* c = make(form);
     c->SetName(AnsiString(child.name));
     ld.Created(c);
-    auto* ctl = dynamic_cast<TControl*>(c);
+    TControl* ctl = c->AsControl();
     if (ctl) {
       ctl->SetLoading(true);
       ctl->SetParent(parent);

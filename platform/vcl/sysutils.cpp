@@ -111,7 +111,9 @@ int CompareText(const AnsiString& a, const AnsiString& b) {
   return static_cast<int>(x.size()) - static_cast<int>(y.size());
 }
 
-bool SameText(const AnsiString& a, const AnsiString& b) { return CompareText(a, b) == 0; }
+bool SameText(const AnsiString& a, const AnsiString& b) {
+  return a.str().size() == b.str().size() && CompareText(a, b) == 0;  // most names differ in length
+}
 
 AnsiString SysErrorMessage(std::uint32_t code) {
   switch (code) {
