@@ -456,15 +456,16 @@ void stopLocked(Server& s) {
 struct Published {
   std::mutex mu;
   pid_t owner = 0;  // a forked child publishes a file of its own
+  std::string pid;  // the owner's, as text
   std::string start;
-  fs::path file;
+  std::string root;  // the host root the open file lies in
   int fd = -1;
   std::string text;
   // Closes the file (it stays where it is).
   void forget() {
     if (fd >= 0) ::close(fd);
     fd = -1;
-    file.clear();
+    root.clear();
     text.clear();
   }
 };
@@ -508,22 +509,21 @@ void publish(const std::vector<WindowEntry>& windows) {
     // A forked child publishes a file of its own; the inherited one stays its parent's.
     p.forget();
     p.owner = self;
+    p.pid = std::to_string(self);
     p.start = startTime(static_cast<std::uint32_t>(self));
   }
-  const std::string pid = std::to_string(self);
-  const fs::path dir = host::rootPath() / "run";
-  const fs::path file = dir / (pid + ".windows");
+  const fs::path root = host::rootPath();
   if (windows.empty()) {
     p.forget();
     runDir();
     StationLock lock;
     std::error_code ec;
-    fs::remove(file, ec);
+    fs::remove(root / "run" / (p.pid + ".windows"), ec);
     return;
   }
   std::string text;
   text.reserve(64 + 48 * windows.size());
-  text.append(kMagic).append("\npid ").append(pid).append(" start ").append(p.start).append("\n");
+  text.append(kMagic).append("\npid ").append(p.pid).append(" start ").append(p.start).append("\n");
   for (const auto& w : windows) {
     appendHex(text, w.handle);
     text.append(w.visible ? "\t1\t" : "\t0\t");
@@ -534,7 +534,7 @@ void publish(const std::vector<WindowEntry>& windows) {
   }
   // Once the file is ours, it is rewritten in place: a new file per change (and the rename over
   // the old one) costs the file system far more than the few bytes of the list.
-  if (p.fd >= 0 && p.file == file && linked(p.fd)) {
+  if (p.fd >= 0 && p.root == root.native() && linked(p.fd)) {
     if (text == p.text) return;
     if (rewrite(p.fd, text)) {
       p.text = std::move(text);
@@ -542,10 +542,10 @@ void publish(const std::vector<WindowEntry>& windows) {
     }
   }
   p.forget();
-  runDir();
+  const fs::path dir = runDir();
   StationLock lock;
   noteOwnFiles(nullptr);
-  const fs::path tmp = dir / (pid + ".windows.tmp");
+  const fs::path tmp = dir / (p.pid + ".windows.tmp");
   int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return;
   std::error_code ec;
@@ -554,14 +554,14 @@ void publish(const std::vector<WindowEntry>& windows) {
     fs::remove(tmp, ec);
     return;
   }
-  fs::rename(tmp, file, ec);
+  fs::rename(tmp, dir / (p.pid + ".windows"), ec);
   if (ec) {
     ::close(fd);
     fs::remove(tmp, ec);
     return;
   }
   p.fd = fd;
-  p.file = file;
+  p.root = root.native();
   p.text = std::move(text);
 }
 
