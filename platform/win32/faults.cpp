@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "win32/kernel32.h"
@@ -15,11 +16,12 @@ struct Fault {
   int times = 0;
 };
 
+// Looked up by the caller's name as it stands (std::less<>), without making a string of it.
 struct State {
   std::mutex mu;
-  std::map<std::string, Fault> faults;
-  std::map<std::string, std::vector<std::function<void()>>> hooks;
-  std::map<std::string, int> counts;
+  std::map<std::string, Fault, std::less<>> faults;
+  std::map<std::string, std::vector<std::function<void()>>, std::less<>> hooks;
+  std::map<std::string, int, std::less<>> counts;
 };
 
 State& state() {
@@ -51,16 +53,20 @@ void clear() {
 
 bool check(const char* function, DWORD& code) {
   State& s = state();
+  const std::string_view name(function);
   std::vector<std::function<void()>> hooks;
   {
     std::lock_guard<std::mutex> g(s.mu);
-    ++s.counts[function];
-    auto h = s.hooks.find(function);
+    auto c = s.counts.find(name);
+    if (c != s.counts.end()) ++c->second;
+    else s.counts.emplace(std::string(name), 1);
+    auto h = s.hooks.find(name);
     if (h != s.hooks.end()) hooks = h->second;
+    else if (s.faults.empty()) return false;  // nothing registered: the usual case
   }
   for (auto& hook : hooks) hook();  // without the lock: a hook may call other stand-ins
   std::lock_guard<std::mutex> g(s.mu);
-  auto f = s.faults.find(function);
+  auto f = s.faults.find(name);
   if (f == s.faults.end() || f->second.times == 0) return false;
   code = f->second.code;
   if (f->second.times > 0 && --f->second.times == 0) s.faults.erase(f);
