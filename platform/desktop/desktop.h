@@ -35,6 +35,7 @@
 #include <variant>
 #include <vector>
 
+#include "desktop/bitmap.h"
 #include "win32/types.h"
 #include "win32/winuser_ids.h"
 
@@ -42,15 +43,7 @@ namespace desktop {
 
 using ElementId = std::uint64_t;  // 0: none (no parent)
 
-// A picture passed to the display: width x height pixels, row by row, 0xAARRGGBB.
-struct Bitmap {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> argb;
-};
-
 using StringList = std::vector<std::string>;
-using BitmapPtr = std::shared_ptr<const Bitmap>;
 
 // A property value. Colours and enumerations travel as int64 (colours as the class library's
 // TColor), sets such as Font.Style as their text ("[fsBold]").

@@ -200,9 +200,9 @@ desktop::Value StringsValue(const TStrings& s) {
 
 namespace {
 
-// The desktop's copy of a picture's pixels, shared by every control that shows the same frame
-// of the same decoded picture the same way (the pixels never change once made): nine images of
-// one picture hold one bitmap. Keyed by the decoded frames, the frame and the transparent
+// The pixels made for the desktop from a picture drawn transparently, shared by every control
+// that shows the same frame of the same decoded picture the same way (the pixels never change
+// once made): nine images of one picture hold one bitmap. Keyed by the decoded frames, the frame and the transparent
 // colour drawn out (none: 0, else colour | 1 << 32).
 struct SharedPixels {
   std::mutex mu;
@@ -229,6 +229,8 @@ desktop::Value PictureValue(const TPicture* p) {
   const int frame = gif ? gif->CurrentFrame() : 0;
   const std::uint64_t transparent =
       bmp && bmp->Transparent ? (std::uint64_t{1} << 32) | bmp->TransparentColor() : 0;
+  // A frame drawn as decoded is handed over itself: the desktop's pointer keeps the frames alive.
+  if (const Bitmap32* as = g->CurrentAsDecoded()) return desktop::Value(desktop::BitmapPtr(frames, as));
   const auto key = std::make_tuple(frames.get(), frame, transparent);
   SharedPixels& shared = sharedPixels();
   std::lock_guard<std::mutex> lock(shared.mu);
@@ -236,12 +238,7 @@ desktop::Value PictureValue(const TPicture* p) {
   if (it != shared.byKey.end() && it->second.frames.lock() == frames) {
     if (desktop::BitmapPtr kept = it->second.bitmap.lock()) return desktop::Value(std::move(kept));
   }
-  Bitmap32 b = g->Current();
-  auto d = std::make_shared<desktop::Bitmap>();
-  d->width = b.width;
-  d->height = b.height;
-  d->argb = std::move(b.argb);
-  desktop::BitmapPtr made(std::move(d));
+  desktop::BitmapPtr made = std::make_shared<const desktop::Bitmap>(g->Current());
   if (shared.byKey.size() > 256) {  // forget pictures nobody shows any more
     for (auto e = shared.byKey.begin(); e != shared.byKey.end();)
       e = e->second.bitmap.expired() ? shared.byKey.erase(e) : std::next(e);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
@@ -58,15 +59,25 @@ const char* kindName(dfm::Value::Kind k) {
   return "a value";
 }
 
-// Parsed resources are kept: a form class loads the same text every time it is made.
-const dfm::Node& parsedResource(const std::string& fileName) {
-  static std::unordered_map<std::string, dfm::Node> cache;
-  auto it = cache.find(fileName);
-  if (it != cache.end()) return it->second;
+// A resource is parsed for each load until its form is made a second time; from then on its
+// tree is kept. Most forms are made once a run (every form of a program's start), and their
+// trees, larger than the components made from them, would be memory held for nothing; a form
+// made again and again (a dialog opened each time it is needed) is parsed twice in all.
+struct ParsedResources {
+  std::unordered_map<std::string, dfm::Node> kept;
+  std::unordered_set<std::string> loaded;  // parsed once and dropped
+};
+
+ParsedResources& parsedResources() {
+  static ParsedResources r;
+  return r;
+}
+
+dfm::Node parseResource(const std::string& fileName) {
   const EmbeddedFile* f = FindEmbeddedFile(fileName);
   if (!f) throw EFormError(fileName + ": form resource not found");
   std::string text(reinterpret_cast<const char*>(f->data), f->size);
-  return cache.emplace(fileName, dfm::parse(text, fileName)).first->second;
+  return dfm::parse(text, fileName);
 }
 
 }  // namespace
@@ -248,7 +259,16 @@ void LoadFormText(TCustomForm* form, const std::string& text, const std::string&
 }
 
 void LoadFormResource(TCustomForm* form, const std::string& fileName) {
-  LoadFormTree(form, parsedResource(fileName), fileName);
+  ParsedResources& cache = parsedResources();
+  auto it = cache.kept.find(fileName);
+  if (it != cache.kept.end()) return LoadFormTree(form, it->second, fileName);
+  if (cache.loaded.count(fileName) == 0) {
+    const dfm::Node root = parseResource(fileName);
+    LoadFormTree(form, root, fileName);
+    cache.loaded.insert(fileName);
+    return;
+  }
+  LoadFormTree(form, cache.kept.emplace(fileName, parseResource(fileName)).first->second, fileName);
 }
 
 }  // namespace vcl

@@ -169,6 +169,8 @@ int TGraphic::delayMs(int i) const {
 
 Bitmap32 TGraphic::Current() const { return frameCount() ? frame(0) : Bitmap32(); }
 
+const Bitmap32* TGraphic::CurrentAsDecoded() const { return frameCount() ? &frame(0) : nullptr; }
+
 void TGraphic::SetFrames(std::shared_ptr<const PictureFrames> f, const std::string& name) {
   if (f && f->delaysMs.size() != f->frames.size())
     throw EInvalidGraphic(AnsiString("Picture '" + name + "': frames and delays differ in number"));
@@ -196,6 +198,8 @@ Bitmap32 TBitmap::Current() const {
   if (!Transparent) return frame(0);
   return MakeColorTransparent(frame(0), TransparentColor());
 }
+
+const Bitmap32* TBitmap::CurrentAsDecoded() const { return Transparent ? nullptr : TGraphic::CurrentAsDecoded(); }
 
 std::shared_ptr<const PictureFrames> TBitmap::Decode(const unsigned char* d, std::size_t n,
                                                      const std::string& name) const {
@@ -255,6 +259,10 @@ PictureSize TGIFImage::Probe(const unsigned char* d, std::size_t n, const std::s
 Bitmap32 TGIFImage::Current() const {
   if (!frameCount()) return Bitmap32();
   return frame(std::min(current_, frameCount() - 1));
+}
+
+const Bitmap32* TGIFImage::CurrentAsDecoded() const {
+  return frameCount() ? &frame(std::min(current_, frameCount() - 1)) : nullptr;
 }
 
 void TGIFImage::SetCurrentFrame(int i) {

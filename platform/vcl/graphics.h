@@ -14,21 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "desktop/bitmap.h"
+
 namespace vcl {
 
 constexpr int kMaxPictureSide = 8192;
 constexpr int kMaxGifFrames = 1024;
 
 // Decoded pixels: rows top-down, each pixel 0xAARRGGBB, not premultiplied (alpha 0 is fully
-// transparent, 255 opaque). The layout matches the desktop's bitmap, so drivers copy it as is.
-struct Bitmap32 {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> argb;
-
+// transparent, 255 opaque). It is the desktop's bitmap, so that a decoded frame reaches the
+// display without a copy of its pixels.
+struct Bitmap32 : desktop::Bitmap {
   Bitmap32() = default;
   Bitmap32(int w, int h, std::uint32_t fill = 0)
-      : width(w), height(h), argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+      : desktop::Bitmap{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill)} {}
   bool empty() const { return width <= 0 || height <= 0; }
   std::uint32_t pixel(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
   std::uint32_t& pixel(int x, int y) { return argb[static_cast<std::size_t>(y) * width + x]; }
@@ -87,6 +86,9 @@ class TGraphic {
   // The pixels to draw now: the current frame of an animation, else the only frame, with
   // Transparent applied for bitmaps.
   virtual Bitmap32 Current() const;
+  // The decoded frame Current() hands out unchanged, or null when Current() makes a new image
+  // (a bitmap drawn transparently). Lives as long as Frames().
+  virtual const Bitmap32* CurrentAsDecoded() const;
 
   // For the decoders and for pictures made in code.
   void SetFrames(std::shared_ptr<const PictureFrames> f, const std::string& name);
@@ -127,6 +129,7 @@ class TBitmap : public TGraphic {
   const char* KindName() const override { return "bitmap"; }
   PictureSize Probe(const unsigned char* data, std::size_t size, const std::string& name) const override;
   Bitmap32 Current() const override;
+  const Bitmap32* CurrentAsDecoded() const override;
   // The colour left out when Transparent is set; by default the bottom-left pixel.
   std::uint32_t TransparentColor() const;
   void SetTransparentColor(std::uint32_t rgb) { transparentColor_ = rgb; hasTransparentColor_ = true; }
@@ -198,6 +201,7 @@ class TGIFImage : public TGraphic {
   const char* KindName() const override { return "GIF"; }
   PictureSize Probe(const unsigned char* data, std::size_t size, const std::string& name) const override;
   Bitmap32 Current() const override;
+  const Bitmap32* CurrentAsDecoded() const override;
 
   TGIFDrawOptions DrawOptions;   // copied from GIFImageDefaultDrawOptions at construction
   bool Animate() const { return DrawOptions.Contains(goAnimate) && frameCount() > 1; }
