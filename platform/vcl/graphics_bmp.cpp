@@ -30,17 +30,21 @@ struct Channel {
   }
 };
 
+// The pixels an RLE stream draws into: its rows run bottom-up (y 0 is the picture's last row),
+// each pixel the palette's colour of its index; what the stream skips keeps index 0's colour.
 struct RleTarget {
   int width, height;
-  std::vector<std::uint8_t>& idx;  // palette index per pixel, row 0 = bottom row
+  std::uint32_t* argb;            // the picture's rows, top-down
+  const std::uint32_t* palette;   // 1 << depth entries: every index of the stream is inside
+  std::uint32_t* row(int y) const { return argb + static_cast<std::size_t>(height - 1 - y) * width; }
   void put(int x, int y, std::uint8_t v) {
-    if (x >= 0 && x < width && y >= 0 && y < height) idx[static_cast<std::size_t>(y) * width + x] = v;
+    if (x >= 0 && x < width && y >= 0 && y < height) row(y)[x] = palette[v];
   }
   // `count` pixels of `v` from x on, clipped to the row.
   void fill(int x, int y, unsigned count, std::uint8_t v) {
     if (x < 0 || x >= width || y < 0 || y >= height) return;
     const long long end = std::min<long long>(static_cast<long long>(x) + count, width);
-    std::memset(idx.data() + static_cast<std::size_t>(y) * width + x, v, static_cast<std::size_t>(end - x));
+    std::fill_n(row(y) + x, end - x, palette[v]);
   }
 };
 
@@ -215,14 +219,9 @@ Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixel
   auto rowY = [&](int r) { return l.topDown ? r : h - 1 - r; };
 
   if (compression == BI_RLE8 || compression == BI_RLE4) {
-    Bitmap32 out(w, h);
-    std::vector<std::uint8_t> idx(static_cast<std::size_t>(w) * h, 0);
-    DecodeRle(px, avail, compression == BI_RLE4, RleTarget{w, h, idx});
-    for (int r = 0; r < h; ++r) {
-      const std::uint8_t* src = idx.data() + static_cast<std::size_t>(r) * w;
-      std::uint32_t* dst = out.argb.data() + static_cast<std::size_t>(rowY(r)) * w;
-      for (int x = 0; x < w; ++x) dst[x] = palette[src[x]];
-    }
+    // A compressed bitmap is bottom-up (checked with the header).
+    Bitmap32 out(w, h, palette[0]);
+    DecodeRle(px, avail, compression == BI_RLE4, RleTarget{w, h, out.argb.data(), palette.data()});
     return out;
   }
 
