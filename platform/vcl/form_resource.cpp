@@ -290,18 +290,19 @@ class Parser {
         const int line = line_;
         ++pos_;
         for (;;) {
+          // The text up to the next quote or line end goes in at once.
+          std::size_t end = pos_;
+          while (end < s_.size() && s_[end] != '\'' && s_[end] != '\n' && s_[end] != '\r') ++end;
+          out.append(s_, pos_, end - pos_);
+          pos_ = end;
           if (atEnd() || cur() == '\n' || cur() == '\r') fail(line, "unterminated string");
-          if (cur() == '\'') {
-            if (at(1) == '\'') {
-              out += '\'';
-              pos_ += 2;
-              continue;
-            }
-            ++pos_;
-            break;
+          if (at(1) == '\'') {  // a doubled quote stands for one
+            out += '\'';
+            pos_ += 2;
+            continue;
           }
-          out += cur();
           ++pos_;
+          break;
         }
         any = true;
       } else if (c == '#') {
