@@ -443,6 +443,14 @@ void TControl::SetParent(TWinControl* p) {
   if (parent_) parent_->RemoveControl(this);
   parent_ = p;
   if (p) {
+    // A windowed control placed by the program comes last in its new parent's tab list; the
+    // loader places a resource's controls itself once the whole form is read.
+    if (TWinControl* w = AsWinControl(); w && !loading_) {
+      int last = -1;
+      for (TControl* c : p->controls_)
+        if (const TWinControl* s = c->AsWinControl()) last = std::max(last, s->tabOrder_);
+      w->tabOrder_ = last + 1;
+    }
     p->InsertControl(this);
     if (parentFont_) {
       Font->OnChange = nullptr;

@@ -224,8 +224,8 @@ end
   EXPECT_EQ(orders(), (std::vector<int>{2, 3, 1, 0}));
   f->Find<TEdit>("Edit3")->TabOrder = 9;  // past the end: the last place
   EXPECT_EQ(orders(), (std::vector<int>{1, 2, 3, 0}));
-  // Controls the program adds share one number until placed: TabOrder stays their place in
-  // the tab list, among themselves in the order they were added.
+  // Controls the program adds come last, in the order they were added; a control moved to
+  // another parent comes last there.
   auto* added1 = new TEdit(f);
   added1->Parent = f;
   auto* added2 = new TEdit(f);
@@ -233,7 +233,16 @@ end
   const auto list = f->TabList();
   ASSERT_EQ(list.size(), 6u);
   for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->TabOrder.get(), static_cast<int>(i));
-  EXPECT_LT(added1->TabOrder.get(), added2->TabOrder.get());
+  EXPECT_EQ(orders(), (std::vector<int>{1, 2, 3, 0}));
+  EXPECT_EQ(added1->TabOrder.get(), 4);
+  EXPECT_EQ(added2->TabOrder.get(), 5);
+  auto* panel = new TPanel(f);
+  panel->Parent = f;
+  auto* inPanel = new TEdit(f);
+  inPanel->Parent = panel;
+  f->Find<TEdit>("Edit4")->Parent = panel;
+  EXPECT_EQ(panel->TabList(), (std::vector<TWinControl*>{inPanel, f->Find<TEdit>("Edit4")}));
+  EXPECT_EQ(f->Find<TEdit>("Edit4")->TabOrder.get(), 1);
 }
 
 // What a form tells the desktop when its windows are made, in order: an element's properties
