@@ -1,4 +1,6 @@
 // simhost commands of the host area: init, show and the registry commands.
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -114,9 +116,29 @@ int cmdInit(Args& args, std::ostream& out, std::ostream&) {
     std::filesystem::remove_all(fresh, ec);
     std::filesystem::remove_all(old, ec);
     host::seedRoot(fresh, version);
-    if (::rename(root.c_str(), old.c_str()) != 0 || ::rename(fresh.c_str(), root.c_str()) != 0)
-      throw std::runtime_error("cannot replace " + root.string() + ": " + std::strerror(errno));
-    std::filesystem::remove_all(old, ec);
+    // One atomic exchange: a run killed at any point leaves either PC whole at the root.
+    // Where the file system cannot exchange, two renames do, with the old PC put back when
+    // the second fails.
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, root.c_str(), RENAME_EXCHANGE) == 0) {
+      std::filesystem::remove_all(fresh, ec);
+    } else if (errno != EINVAL && errno != ENOSYS) {
+      const int err = errno;
+      std::filesystem::remove_all(fresh, ec);
+      throw std::runtime_error("cannot replace " + root.string() + ": " + std::strerror(err));
+    } else {
+      if (::rename(root.c_str(), old.c_str()) != 0) {
+        const int err = errno;
+        std::filesystem::remove_all(fresh, ec);
+        throw std::runtime_error("cannot replace " + root.string() + ": " + std::strerror(err));
+      }
+      if (::rename(fresh.c_str(), root.c_str()) != 0) {
+        const int err = errno;
+        ::rename(old.c_str(), root.c_str());
+        std::filesystem::remove_all(fresh, ec);
+        throw std::runtime_error("cannot replace " + root.string() + ": " + std::strerror(err));
+      }
+      std::filesystem::remove_all(old, ec);
+    }
   } else {
     host::seedRoot(root, version);
   }

@@ -1,9 +1,11 @@
 #include "host/seed.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -123,6 +125,30 @@ void seedBase(const std::filesystem::path& root, WindowsVersion version) {
 
 }  // namespace seed
 
+namespace {
+
+// Seeding folders ".<name>.seed-<pid>-<n>" beside `target` that a seeder killed midway left
+// behind. Only a folder whose process is gone is removed: a live one may still be seeding.
+void removeDeadSeeders(const std::filesystem::path& parent, const std::filesystem::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".seed-";
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(parent, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789-") != std::string::npos) continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code rec;
+    std::filesystem::remove_all(it->path(), rec);
+  }
+}
+
+}  // namespace
+
 void seedRoot(const std::filesystem::path& dir, WindowsVersion version) {
   static std::atomic<unsigned> counter{0};
   std::error_code ec;
@@ -136,6 +162,7 @@ void seedRoot(const std::filesystem::path& dir, WindowsVersion version) {
   std::filesystem::path tmp = parent / ("." + target.filename().string() + ".seed-" + std::to_string(::getpid()) +
                                         "-" + std::to_string(counter++));
   std::filesystem::remove_all(tmp, ec);
+  removeDeadSeeders(parent, target);
   try {
     makeDir(tmp);
     seed::seedBase(tmp, version);

@@ -101,6 +101,29 @@ TEST_F(SeedTest, RootLocationFollowsTheEnvironment) {
   EXPECT_FALSE(std::filesystem::exists(root_)) << "rootLocation creates nothing";
 }
 
+// A seeder killed midway leaves its private folder; the next seeding removes it, and leaves
+// the folder of a seeder that still runs (here: the test's parent process).
+TEST_F(SeedTest, ALaterSeedingRemovesTheFolderOfASeederThatDied) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+  const std::string base = "." + root_.filename().string() + ".seed-";
+  const auto dead = dir_ / (base + std::to_string(gone) + "-0");
+  const auto live = dir_ / (base + std::to_string(::getppid()) + "-3");
+  const auto other = dir_ / (base + "notapid");
+  for (const auto& d : {dead, live, other}) {
+    std::filesystem::create_directories(d / "registry");
+    host::atomicWrite(d / "host.ini", "[windows]\n");
+  }
+  seed(host::WindowsVersion::WinXP);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(live / "host.ini")) << "a seeder that still runs keeps its folder";
+  EXPECT_TRUE(std::filesystem::exists(other)) << "a folder not named by a seeder is not ours";
+  EXPECT_TRUE(std::filesystem::is_regular_file(root_ / "host.ini"));
+}
+
 TEST_F(SeedTest, TwoProcessesStartingOnAMissingRootGetOneWholeRoot) {
   constexpr int kStarters = 4;
   std::vector<int> statuses = raceInChildren(kStarters, [this](int) {
