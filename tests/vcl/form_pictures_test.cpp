@@ -253,6 +253,24 @@ TEST(PictureSharing, ControlsShowingOnePictureShareOneDecodingAndOneDesktopBitma
   EXPECT_EQ(pp->argb[bottomLeft] >> 24, 0xFFu);
   EXPECT_EQ(pk->argb[bottomLeft] >> 24, 0u);
   EXPECT_EQ(vcl::PictureValue(&keyed).asBitmap().get(), pk.get());
+  EXPECT_EQ(pp->argb.data(), plain.Graphic()->frame(0).argb.data()) << "drawn as decoded: the frame's own pixels";
+  EXPECT_NE(pk->argb.data(), keyed.Graphic()->frame(0).argb.data());
+}
+
+TEST(PictureSharing, TheDesktopsBitmapOfAPictureOutlivesThePicture) {
+  vcl::Bitmap32 pixels(3, 2, 0xFF102030u);
+  pixels.pixel(2, 1) = 0xFFABCDEFu;
+  desktop::BitmapPtr shown;
+  {
+    vcl::TPicture made;
+    made.Assign(std::make_unique<vcl::TBitmap>(pixels));
+    shown = vcl::PictureValue(&made).asBitmap();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->argb.data(), made.Graphic()->frame(0).argb.data());
+  }
+  ASSERT_EQ(shown->width, 3);
+  ASSERT_EQ(shown->height, 2);
+  EXPECT_EQ(shown->argb, pixels.argb) << "the pixels live on while the desktop holds them";
 }
 
 }  // namespace
