@@ -84,7 +84,11 @@ FileResult fileZaviReply(ZAVI_INFO* table, const BYTE* data, std::size_t len, co
 }
 
 void clearZaviTable(ZAVI_INFO* table) {
-  std::memset(table, 0, sizeof(ZAVI_INFO) * MAX_NO_OF_ZAVI);
+  // Only records holding something are written: the table is mostly empty (and all of it at
+  // start, never touched), so its pages stay unwritten until a server fills them.
+  static const ZAVI_INFO empty{};
+  for (int i = 0; i < MAX_NO_OF_ZAVI; ++i)
+    if (std::memcmp(&table[i], &empty, sizeof empty) != 0) std::memset(&table[i], 0, sizeof empty);
 }
 
 int chooseShownServer(const ZAVI_INFO* table) {
