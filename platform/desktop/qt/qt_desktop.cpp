@@ -299,6 +299,7 @@ struct QtDesktop::Impl : QObject {
 
   // ---- properties ----
   void apply(Element& e, const std::string& p, const Value& v);
+  void applyMany(ElementId id, const Desktop::PropertyList& properties);
   void applyGeometry(Element& e, bool measure = false);
   // Fits the auto-sized labels of `form` that were placed while it was hidden.
   void fitLabels(const Element& form);
@@ -846,6 +847,24 @@ void QtDesktop::Impl::applyListView(Element& e) {
   if (focused < 0) focused = static_cast<int>(e.prop("ItemIndex").asInt(-1));
   if (focused >= 0 && focused < t->topLevelItemCount())
     t->setCurrentItem(t->topLevelItem(focused), 0, QItemSelectionModel::NoUpdate);
+}
+
+// All the properties are kept first, so that the geometry and the font, each made from several
+// properties, are applied once, from their final values, instead of once for each part.
+void QtDesktop::Impl::applyMany(ElementId id, const Desktop::PropertyList& properties) {
+  Element* e = find(id);
+  if (!e) return;
+  for (const auto& [property, value] : properties) e->props[std::string(property)] = value;
+  bool geometry = false, font = false, colors = false;
+  for (const auto& [property, value] : properties) {
+    bool* once = nullptr;
+    if (property == "Left" || property == "Top" || property == "Width" || property == "Height") once = &geometry;
+    else if (property == "Color" || property == "Font.Color") once = &colors;
+    else if (property.substr(0, 5) == "Font.") once = &font;
+    if (once && *once) continue;
+    if (once) *once = true;
+    apply(*e, std::string(property), value);
+  }
 }
 
 void QtDesktop::Impl::apply(Element& e, const std::string& p, const Value& v) {
@@ -1479,6 +1498,18 @@ void QtDesktop::set(ElementId id, const std::string& property, const Value& valu
     if (!e) return;
     e->props[property] = value;
     impl_->apply(*e, property, value);
+  });
+}
+
+void QtDesktop::setMany(ElementId id, const PropertyList& properties) {
+  if (QThread::currentThread() == qApp->thread()) return impl_->applyMany(id, properties);
+  // Posted: the names are only lent for the call.
+  std::vector<std::pair<std::string, Value>> owned(properties.begin(), properties.end());
+  impl_->onGui([this, id, owned = std::move(owned)]() {
+    PropertyList lent;
+    lent.reserve(owned.size());
+    for (const auto& [property, value] : owned) lent.emplace_back(property, value);
+    impl_->applyMany(id, lent);
   });
 }
 

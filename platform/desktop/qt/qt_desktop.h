@@ -25,6 +25,7 @@ class QtDesktop : public Desktop {
 
   ElementId create(ElementId parent, const std::string& kind, const std::string& name, HWND hwnd) override;
   void set(ElementId id, const std::string& property, const Value& value) override;
+  void setMany(ElementId id, const PropertyList& properties) override;
   void destroy(ElementId id) override;
   void windowChanged(HWND hwnd, WindowEvent event, std::int64_t value) override;
   void beep(UINT type) override;
