@@ -185,6 +185,40 @@ TEST_F(QtDesktopTest, ControlsShowTheirProperties) {
   EXPECT_TRUE(qt_->placeholders().empty());
 }
 
+// Properties handed over together end as the same properties set one by one: geometry, font and
+// colours, made of several properties and applied once from the final values, included.
+TEST_F(QtDesktopTest, PropertiesSetTogetherShowAsSetOneByOne) {
+  ElementId f = form();
+  const std::vector<std::pair<std::string, std::vector<std::pair<std::string, Value>>>> controls = {
+      {"TLabel", {{"Left", 40}, {"Top", 8}, {"Width", 10}, {"Height", 13}, {"Caption", "Right side kept"},
+                  {"Font.Size", 8}, {"Font.Height", -16}, {"Font.Style", "[fsBold]"}, {"Alignment", "taRightJustify"},
+                  {"Font.Color", 0x0000FF}, {"Left", 60}}},
+      {"TButton", {{"Left", 8}, {"Top", 60}, {"Width", 75}, {"Height", 25}, {"Caption", "&OK"}, {"Enabled", false},
+                   {"Width", 90}, {"Font.Name", "DejaVu Sans"}, {"Font.Size", 11}}},
+      {"TEdit", {{"Color", 0x00FFFF}, {"Left", 8}, {"Top", 100}, {"Width", 120}, {"Height", 21}, {"Text", "two"},
+                 {"Visible", false}, {"Visible", true}}},
+  };
+  for (const auto& [kind, props] : controls) {
+    ElementId one = make(f, kind, kind + "One");
+    for (const auto& [p, v] : props) qt_->set(one, p, v);
+    ElementId many = make(f, kind, kind + "Many");
+    desktop::Desktop::PropertyList list;
+    for (const auto& [p, v] : props) list.emplace_back(p, v);
+    qt_->setMany(many, list);
+    show(f);
+    SCOPED_TRACE(kind);
+    QWidget *a = w(one), *b = w(many);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->geometry(), b->geometry());
+    EXPECT_EQ(a->font(), b->font());
+    EXPECT_EQ(a->palette(), b->palette());
+    EXPECT_EQ(a->isEnabled(), b->isEnabled());
+    EXPECT_EQ(a->isVisible(), b->isVisible());
+    EXPECT_EQ(a->property("text"), b->property("text"));
+    EXPECT_EQ(a->grab().toImage(), b->grab().toImage());
+  }
+}
+
 // A label is measured once per text, font and wrapping: each later change still resizes it.
 TEST_F(QtDesktopTest, AutoSizedLabelFollowsEachChangeOfTextAndFont) {
   ElementId f = form();
