@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -316,6 +318,31 @@ void unlinkOwnFiles() {
     if (p[0]) ::unlink(p);  // async-signal-safe
 }
 
+// Requests read and not yet answered. A request can end the program (WM_CLOSE to its main
+// window): the window's thread hands the result back and goes on to exit, and without a wait
+// the station thread that owes the answer dies with the process, so the sender would be told
+// the request failed although it was handled.
+struct InFlight {
+  std::mutex mu;
+  std::condition_variable done;
+  int count = 0;
+};
+InFlight& inFlight() {
+  static InFlight* f = new InFlight;  // used at exit: never destroyed
+  return *f;
+}
+
+void atExit() {
+  if (::getpid() == ownFiles.owner) {
+    // Answers already decided take microseconds; a request whose window never answers is
+    // given up after a short while.
+    InFlight& f = inFlight();
+    std::unique_lock<std::mutex> l(f.mu);
+    f.done.wait_for(l, std::chrono::milliseconds(250), [&] { return f.count == 0; });
+  }
+  unlinkOwnFiles();
+}
+
 void onTerminate(int sig) {
   unlinkOwnFiles();
   ::signal(sig, SIG_DFL);
@@ -347,7 +374,7 @@ void noteOwnFiles(const fs::path* socket) {
 
   static std::once_flag armed;
   std::call_once(armed, [] {
-    std::atexit(unlinkOwnFiles);
+    std::atexit(atExit);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
       struct sigaction now {};
       if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
@@ -408,6 +435,10 @@ void serveLoop(int fd) {
       ::close(c);
       continue;
     }
+    {
+      std::lock_guard<std::mutex> g(inFlight().mu);
+      ++inFlight().count;
+    }
     setTimeouts(c, 2000);
     WireRequest req{};
     WireReply reply{kWireMagic, 0, 0};
@@ -430,6 +461,11 @@ void serveLoop(int fd) {
     }
     writeAll(c, &reply, sizeof reply);
     ::close(c);
+    {
+      std::lock_guard<std::mutex> g(inFlight().mu);
+      --inFlight().count;
+    }
+    inFlight().done.notify_all();
   }
 }
 
@@ -500,6 +536,8 @@ bool rewrite(int fd, const std::string& text) {
 }  // namespace
 
 void removeOwnFiles() { unlinkOwnFiles(); }
+
+void finishAtExit() { atExit(); }
 
 void publish(const std::vector<WindowEntry>& windows) {
   Published& p = published();

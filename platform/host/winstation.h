@@ -55,6 +55,10 @@ void withdraw();
 // What runs at exit and when a signal ends the process: removes this process's station
 // files, unless this is a forked child of the process that made them. Async-signal-safe.
 void removeOwnFiles();
+// What runs at a normal exit (also ExitProcess, which skips the C library's exit handlers):
+// answers this process owes to requests already handled are written first (a request may
+// have ended the program), then removeOwnFiles().
+void finishAtExit();
 
 // Sends `request` to process `pid` and waits up to `timeoutMs` (real time) for its result.
 // False when the process cannot be reached or does not answer in time.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/clock.h"
+#include "host/winstation.h"
 #include "win32/faults.h"
 #include "win32/kernel32_host.h"
 #include "win32/winmm.h"
@@ -300,6 +301,7 @@ void WINAPI ExitProcess(UINT code) {
   }
   for (auto& hook : hooks) hook();
   if (exitHooks().throws) throw win32::ProcessExit{code};
+  host::winstation::finishAtExit();
   std::fflush(nullptr);
   ::_exit(static_cast<int>(code));
 }

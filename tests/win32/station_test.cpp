@@ -141,7 +141,11 @@ TEST_F(Station, FindsAnotherProcessWindowAndClosesIt) {
   EXPECT_TRUE(SetForegroundWindow(found));
   EXPECT_TRUE(BringWindowToTop(found));
 
-  SendMessageA(found, WM_CLOSE, 0, 0);  // waited for: the window is gone when it returns
+  // Waited for, and answered although the program ends on it: the window is gone when it
+  // returns.
+  DWORD_PTR result = 1;
+  EXPECT_TRUE(SendMessageTimeoutA(found, WM_CLOSE, 0, 0, SMTO_NORMAL, 5000, &result));
+  EXPECT_EQ(result, 0u);
   EXPECT_EQ(peer.line(), "close");
   EXPECT_EQ(peer.line(), "destroy");
   EXPECT_EQ(peer.wait(), 7);
