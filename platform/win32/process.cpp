@@ -7,6 +7,7 @@
 #include "host/launcher.h"
 #include "win32/faults.h"
 #include "win32/kernel32_host.h"
+#include "win32/process_internal.h"
 
 namespace {
 

@@ -49,8 +49,3 @@ BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY
                            LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                            LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                            LPPROCESS_INFORMATION processInformation);
-
-namespace win32 {
-// A handle for a program that has already ended (CreateProcessA, ShellExecuteExA).
-HANDLE newEndedProcessHandle(DWORD* processId = nullptr);
-}  // namespace win32

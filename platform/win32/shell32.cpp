@@ -11,6 +11,7 @@
 #include "win32/faults.h"
 #include "win32/kernel32.h"
 #include "win32/process.h"
+#include "win32/process_internal.h"
 
 namespace {
 

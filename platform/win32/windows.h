@@ -1,7 +1,6 @@
 // Everything of the Windows API subset in one include, as programs include <windows.h>.
 #pragma once
 
-#include "win32/faults.h"
 #include "win32/gdi32.h"
 #include "win32/kernel32.h"
 #include "win32/types.h"
