@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -46,18 +47,27 @@ std::uint32_t myPid() { return static_cast<std::uint32_t>(::getpid()); }
 
 // The start time of a process (field 22 of /proc/<pid>/stat), so a reused pid is not taken
 // for the program that published the file. Empty when the process does not exist.
+// Read without streams: it was the only stream of a program's start, and the first stream sets
+// up the C++ locales (about 120 000 instructions).
 std::string startTime(std::uint32_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string s;
-  if (!std::getline(in, s)) return "";
-  auto close = s.rfind(')');
-  if (close == std::string::npos) return "";
-  std::istringstream fields(s.substr(close + 2));
-  std::string f;
-  for (int i = 3; i <= 22 && fields >> f; ++i) {
-    if (i == 22) return f;
+  try {
+    if (!host::readFileIfExists("/proc/" + std::to_string(pid) + "/stat", s)) return "";
+  } catch (const host::FileError&) {
+    return "";
   }
-  return "";
+  const auto close = s.rfind(')');
+  if (close == std::string::npos) return "";
+  // Field 3 on follow the command's closing parenthesis, separated by blanks.
+  constexpr const char* kBlanks = " \t\n";
+  std::size_t at = close + 1;
+  for (int i = 3;; ++i) {
+    at = s.find_first_not_of(kBlanks, at);
+    if (at == std::string::npos) return "";
+    const std::size_t end = std::min(s.find_first_of(kBlanks, at), s.size());
+    if (i == 22) return s.substr(at, end - at);
+    at = end;
+  }
 }
 
 // Appends `s` with backslash, tab and line breaks escaped (the fields of a line are split at tabs).
