@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,24 @@ TEST_F(Station, AnotherProgramReadsEveryChangeOfTheList) {
   DestroyWindow(ten);
   DestroyWindow(one);
   EXPECT_EQ(seenByAnother(), "");
+}
+
+// The list names its process by pid and start time (field 22 of /proc/<pid>/stat, after a
+// command name that may hold blanks and parentheses), so a reused pid is not taken for it.
+TEST_F(Station, AListNamesItsProcessByPidAndStartTime) {
+  std::ifstream stat("/proc/self/stat");
+  std::string line;
+  ASSERT_TRUE(std::getline(stat, line));
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string start;
+  for (int i = 3; i <= 22; ++i) ASSERT_TRUE(fields >> start);
+  HWND w = makeWindow("Named");
+  ASSERT_NE(w, nullptr);
+  std::ifstream list(root() / "run" / (std::to_string(::getpid()) + ".windows"));
+  std::string magic, head;
+  ASSERT_TRUE(std::getline(list, magic) && std::getline(list, head));
+  EXPECT_EQ(head, "pid " + std::to_string(::getpid()) + " start " + start);
+  DestroyWindow(w);
 }
 
 TEST_F(Station, AForkedChildThatExitsLeavesItsParentsFiles) {
