@@ -294,6 +294,36 @@ TEST_F(QtDesktopTest, ImagesShareTheDesktopBitmap) {
   EXPECT_EQ(ib->image().pixel(1, 1), 0xFFFF0000u);
 }
 
+// An opaque picture is drawn as RGB (copied as it is at each paint); one with transparent pixels
+// keeps its alpha channel. Both read the bitmap's own pixels and draw them as they are.
+TEST_F(QtDesktopTest, OpaquePicturesAreDrawnWithoutAlphaAndOthersKeepIt) {
+  auto picture = [](std::uint32_t corner) {
+    auto b = std::make_shared<desktop::Bitmap>();
+    b->width = 3;
+    b->height = 2;
+    b->argb.assign(6, 0xFF336699u);
+    b->argb[0] = corner;
+    return desktop::BitmapPtr(b);
+  };
+  const desktop::BitmapPtr opaque = picture(0xFFFF0000u), keyed = picture(0x00FF0000u);
+  ElementId f = form({{"Color", 0x00FF00}});
+  ElementId a = make(f, "TImage", "Opaque", {{"Width", 3}, {"Height", 2}, {"Picture", opaque}});
+  ElementId b = make(f, "TImage", "Keyed", {{"Top", 10}, {"Width", 3}, {"Height", 2}, {"Picture", keyed}});
+  show(f);
+  const auto* ia = dynamic_cast<desktop::qt::ImageWidget*>(qt_->widget(a));
+  const auto* ib = dynamic_cast<desktop::qt::ImageWidget*>(qt_->widget(b));
+  ASSERT_TRUE(ia && ib);
+  EXPECT_EQ(ia->image().format(), QImage::Format_RGB32);
+  EXPECT_EQ(ib->image().format(), QImage::Format_ARGB32);
+  EXPECT_EQ(ia->image().constBits(), reinterpret_cast<const uchar*>(opaque->argb.data()));
+  EXPECT_EQ(ib->image().constBits(), reinterpret_cast<const uchar*>(keyed->argb.data()));
+  const QImage shownA = qt_->widget(a)->grab().toImage(), shownB = qt_->widget(b)->grab().toImage();
+  EXPECT_EQ(shownA.pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(shownA.pixel(2, 1), 0xFF336699u);
+  EXPECT_NE(shownB.pixel(0, 0), 0xFFFF0000u) << "a transparent pixel shows what lies below";
+  EXPECT_EQ(shownB.pixel(2, 1), 0xFF336699u);
+}
+
 TEST_F(QtDesktopTest, ListViewShowsColumnsRowsAndSelection) {
   ElementId f = form();
   ElementId lv = make(f, "TListView", "ListView1",

@@ -1,5 +1,7 @@
 #include "desktop/qt/widgets.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -61,15 +63,21 @@ QImage toQImage(const BitmapPtr& b) {
   // The image reads the desktop bitmap's pixels in place (0xAARRGGBB words are ARGB32's layout)
   // and keeps the bitmap alive while it does, so every control showing a picture shares one copy
   // of its pixels. The bitmap is never written: QImage copies before any change.
+  // An opaque bitmap is RGB32 (the same words, alpha 0xFF): it is drawn by copying its pixels,
+  // where ARGB32 is converted to premultiplied pixels at every paint (a large picture on a pool
+  // of threads that the first paint would start).
+  const std::uint32_t* px = b->argb.data();
+  const bool opaque = std::all_of(px, px + qsizetype{b->width} * b->height, [](std::uint32_t c) { return c >> 24 == 0xFF; });
   auto release = [](void* keep) { delete static_cast<BitmapPtr*>(keep); };
-  return QImage(reinterpret_cast<const uchar*>(b->argb.data()), b->width, b->height, qsizetype{b->width} * 4,
-                QImage::Format_ARGB32, release, new BitmapPtr(b));
+  return QImage(reinterpret_cast<const uchar*>(px), b->width, b->height, qsizetype{b->width} * 4,
+                opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32, release, new BitmapPtr(b));
 }
 
 QPixmap glyphPixmap(const BitmapPtr& b, int numGlyphs) {
   QImage img = toQImage(b);
   if (img.isNull()) return {};
   if (numGlyphs > 1 && img.width() >= numGlyphs) img = img.copy(0, 0, img.width() / numGlyphs, img.height());
+  if (img.format() != QImage::Format_ARGB32) img = img.convertToFormat(QImage::Format_ARGB32);  // to take transparency
   QRgb key = img.pixel(0, img.height() - 1);
   if (qAlpha(key) == 255) {
     for (int y = 0; y < img.height(); ++y) {
