@@ -175,7 +175,7 @@ FrameMetrics frameMetrics(int style) {
 }
 
 QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon, int style, BorderIcons icons,
-                    bool active, const QPixmap& painted) {
+                    bool active, const QImage& painted) {
   client->ensurePolished();
   FrameMetrics m = frameMetrics(style);
   QSize cs = client->size();
@@ -227,7 +227,7 @@ QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon
   }
   const QPoint at(m.border, m.border + m.caption);
   if (!painted.isNull() && painted.size() == cs && painted.devicePixelRatio() == 1.0)
-    p.drawPixmap(at, painted);
+    p.drawImage(at, painted);
   else
     client->render(&p, at, QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   return img;

@@ -40,7 +40,7 @@ FrameMetrics frameMetrics(int borderStyle);
 // and the title-bar buttons its border icons ask for. The client area is `painted` (what the
 // window shows, the client's size) when given, else rendered from `client`.
 QImage renderFramed(QWidget* client, const QString& caption, const QPixmap& icon, int borderStyle,
-                    BorderIcons icons, bool active, const QPixmap& painted = QPixmap());
+                    BorderIcons icons, bool active, const QImage& painted = QImage());
 
 struct BoxContent {
   QString caption, text;

@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -1407,11 +1408,14 @@ QImage QtDesktop::Impl::windowImage(Element& e, bool asPainted) {
   if (!e.widget) return {};
   fitLabels(e);
   // What the offscreen platform painted for the window, taken from its backing store instead
-  // of painting the whole window again (changes not painted yet are painted first).
-  QPixmap painted;
+  // of painting the whole window again (changes not painted yet are painted first). The store
+  // paints into an image, which is read where it is (shared, not copied as grabWindow does).
+  QImage painted;
   if (asPainted && QGuiApplication::platformName() == "offscreen" && e.widget->isVisible()) {
     QCoreApplication::sendPostedEvents(e.widget, QEvent::UpdateRequest);
-    if (QScreen* s = e.widget->screen()) painted = s->grabWindow(e.widget->winId());
+    QBackingStore* store = e.widget->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image) painted = *static_cast<QImage*>(device);
   }
   if (e.k == Kind::MessageBox) {
     const std::string buttons = e.prop("Buttons").asString();
