@@ -104,6 +104,26 @@ std::uint64_t postInput(HWND hwnd, const Input& input) {
   return p->postInput(hwnd, input);
 }
 
+// ---- work to finish before text ----
+namespace {
+std::mutex beforeTextMu;
+std::function<void()> beforeTextWait;
+}  // namespace
+
+void setBeforeText(std::function<void()> wait) {
+  std::lock_guard<std::mutex> g(beforeTextMu);
+  beforeTextWait = std::move(wait);
+}
+
+void beforeText() {
+  std::function<void()> wait;
+  {
+    std::lock_guard<std::mutex> g(beforeTextMu);
+    wait.swap(beforeTextWait);
+  }
+  if (wait) wait();
+}
+
 // ---- the current desktop ----
 namespace {
 std::mutex installMu;

@@ -213,6 +213,12 @@ class Desktop {
   virtual int screenHeight() const { return 768; }
 };
 
+// Work begun on another thread for the desktop (the entry sets up the fonts while the Qt
+// desktop's module loads) that must be done before the desktop first measures or draws text:
+// the entry sets it, the desktop calls beforeText() first, which waits for it once.
+void setBeforeText(std::function<void()> wait);
+void beforeText();
+
 // The installed desktop; the headless one when none was installed. Install before the first
 // window is made (the entry point does it); install(nullptr) puts a fresh headless desktop in.
 // A replaced desktop is kept alive (not destroyed) until exit: another thread may be inside it.

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/desktop.h"
@@ -39,9 +42,45 @@ constexpr bool kAddressSanitizer = true;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// Qt's font database starts with fontconfig's set-up: its configuration files and the caches
+// of the installed fonts, an eighth of a start on the Qt desktop. Loading the module, making the
+// application and building the forms need none of it, so a thread of its own does it
+// meanwhile; fontconfig keeps the set-up for the process, and Qt finds it made. The library is
+// loaded before the module (loads take turns), and the desktop waits for the set-up before it
+// first measures text (desktop::beforeText).
+class FontSetUp {
+ public:
+  FontSetUp() {
+    std::promise<void> loaded;
+    std::future<void> ready = loaded.get_future();
+    thread_ = std::thread([loaded = std::move(loaded)]() mutable {
+      // The library stays loaded: Qt uses it.
+      void* fontconfig = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+      loaded.set_value();
+      if (!fontconfig) return;  // a Qt without fontconfig: nothing to prepare
+      using Init = int (*)();
+      if (auto init = reinterpret_cast<Init>(::dlsym(fontconfig, "FcInit"))) init();
+    });
+    ready.wait();
+  }
+  ~FontSetUp() { wait(); }
+  FontSetUp(const FontSetUp&) = delete;
+  FontSetUp& operator=(const FontSetUp&) = delete;
+
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
 // The Qt desktop, from its module: beside the program, else where the build made it. Null with
 // `why` set when the module cannot be loaded, null alone when it finds no display.
 std::unique_ptr<desktop::Desktop> loadQtDesktop(std::string& why) {
+  static std::optional<FontSetUp> fonts;  // joined by the desktop, else at exit
+  fonts.emplace();
+  desktop::setBeforeText([] { fonts->wait(); });
   std::vector<std::string> places;
   char exe[4096];
   const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);

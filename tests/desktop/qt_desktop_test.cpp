@@ -269,6 +269,31 @@ TEST_F(QtDesktopTest, LabelOfAHiddenFormIsFittedWhenShown) {
   EXPECT_LT(shown->width(), need);
 }
 
+// Work left for the desktop to finish before text (the entry sets up the fonts meanwhile) is
+// waited for before a label is first measured, and only once.
+TEST_F(QtDesktopTest, LabelsAreMeasuredAfterTheWorkBeforeText) {
+  ElementId f = form();
+  ElementId label = make(f, "TLabel", "Waits", {{"Left", 8}, {"Top", 8}, {"Width", 10}, {"Height", 13}});
+  QWidget* shown = qt_->widget(label);
+  ASSERT_NE(shown, nullptr);
+  qt_->set(label, "Caption", "Measured once the work is done");
+  qt_->processEvents();
+  int waits = 0;
+  int widthDuringWait = -1;
+  desktop::setBeforeText([&] {
+    ++waits;
+    widthDuringWait = shown->width();
+  });
+  show(f);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(widthDuringWait, 10) << "the label is measured after the wait, not before";
+  EXPECT_GE(shown->width(), QFontMetrics(shown->font()).horizontalAdvance("Measured once the work is done"));
+  ElementId other = form();
+  make(other, "TLabel", "Another", {{"Caption", "Another label"}});
+  show(other);
+  EXPECT_EQ(waits, 1) << "the work is waited for once";
+}
+
 // Controls showing one desktop bitmap draw from its pixels; none keeps a copy of its own.
 TEST_F(QtDesktopTest, ImagesShareTheDesktopBitmap) {
   auto bitmap = std::make_shared<desktop::Bitmap>();

@@ -666,6 +666,7 @@ void QtDesktop::Impl::applyGeometry(Element& e, bool measure) {
       return;
     }
     unfitted.erase(e.id);
+    beforeText();
     int need = static_cast<ClassicLabel*>(w)->sizeHint().width();
     if (need > wd) {
       int align = enumValue(e.prop("Alignment"), {"taLeftJustify", "taRightJustify", "taCenter"}, 0);
@@ -678,6 +679,7 @@ void QtDesktop::Impl::applyGeometry(Element& e, bool measure) {
 }
 
 void QtDesktop::Impl::fitLabels(const Element& form) {
+  beforeText();  // before the form's first text is measured or drawn
   if (unfitted.empty()) return;
   std::vector<Element*> mine;
   for (ElementId id : unfitted)
