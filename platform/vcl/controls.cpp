@@ -1,16 +1,16 @@
 #include "vcl/controls.h"
 
 #include <algorithm>
-#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "desktop/desktop.h"
 #include "vcl/form_loader.h"
@@ -200,17 +200,17 @@ desktop::Value StringsValue(const TStrings& s) {
 
 namespace {
 
-// The pixels made for the desktop from a picture drawn transparently, shared by every control
-// that shows the same frame of the same decoded picture the same way (the pixels never change
-// once made): nine images of one picture hold one bitmap. Keyed by the decoded frames, the frame and the transparent
-// colour drawn out (none: 0, else colour | 1 << 32).
+// The pixels made for the desktop from a bitmap drawn transparently (every other picture hands
+// its decoded frame over as it is), shared by every control that shows the same decoded bitmap
+// with the same colour left out (the pixels never change once made). Keyed by the decoded frames
+// and the transparent colour drawn out (colour | 1 << 32).
 struct SharedPixels {
   std::mutex mu;
   struct Entry {
     std::weak_ptr<const PictureFrames> frames;  // the key's frames still alive (not a reused address)
     std::weak_ptr<const desktop::Bitmap> bitmap;
   };
-  std::map<std::tuple<const PictureFrames*, int, std::uint64_t>, Entry> byKey;
+  std::map<std::pair<const PictureFrames*, std::uint64_t>, Entry> byKey;
 };
 
 SharedPixels& sharedPixels() {
@@ -224,14 +224,12 @@ desktop::Value PictureValue(const TPicture* p) {
   if (!p || !p->Graphic() || p->Graphic()->Empty()) return desktop::Value();
   const TGraphic* g = p->Graphic();
   const std::shared_ptr<const PictureFrames> frames = g->Frames();
-  const TGIFImage* gif = p->GIF();
-  const TBitmap* bmp = p->Bitmap();
-  const int frame = gif ? gif->CurrentFrame() : 0;
-  const std::uint64_t transparent =
-      bmp && bmp->Transparent ? (std::uint64_t{1} << 32) | bmp->TransparentColor() : 0;
   // A frame drawn as decoded is handed over itself: the desktop's pointer keeps the frames alive.
   if (const Bitmap32* as = g->CurrentAsDecoded()) return desktop::Value(desktop::BitmapPtr(frames, as));
-  const auto key = std::make_tuple(frames.get(), frame, transparent);
+  const TBitmap* bmp = p->Bitmap();
+  const std::uint64_t transparent =
+      bmp && bmp->Transparent ? (std::uint64_t{1} << 32) | bmp->TransparentColor() : 0;
+  const auto key = std::make_pair(frames.get(), transparent);
   SharedPixels& shared = sharedPixels();
   std::lock_guard<std::mutex> lock(shared.mu);
   auto it = shared.byKey.find(key);
@@ -801,10 +799,15 @@ void TWinControl::RemoveControl(TControl* c) {
   if (TCustomForm* f = ParentForm()) f->ControlRemoved(c);
 }
 
-std::vector<TWinControl*> TWinControl::TabList() const {
+std::vector<TWinControl*> TWinControl::windowedChildren() const {
   std::vector<TWinControl*> v;
   for (TControl* c : controls_)
     if (auto* w = c->AsWinControl()) v.push_back(w);
+  return v;
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const {
+  std::vector<TWinControl*> v = windowedChildren();
   auto before = [](TWinControl* a, TWinControl* b) { return a->tabOrder_ < b->tabOrder_; };
   if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
   return v;
@@ -843,9 +846,7 @@ void TWinControl::SetTabOrder(int value) {
 }
 
 void TWinControl::FixupTabList() {
-  std::vector<TWinControl*> v;
-  for (TControl* c : controls_)
-    if (auto* w = c->AsWinControl()) v.push_back(w);
+  std::vector<TWinControl*> v = windowedChildren();
   auto key = [](const TWinControl* w) { return w->tabOrder_ < 0 ? std::numeric_limits<int>::max() : w->tabOrder_; };
   std::stable_sort(v.begin(), v.end(), [&](TWinControl* a, TWinControl* b) { return key(a) < key(b); });
   for (std::size_t i = 0; i < v.size(); ++i) {

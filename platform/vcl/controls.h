@@ -390,6 +390,8 @@ class TWinControl : public TControl {
   virtual void CreateWnd();
   void DestroyWnd();
   virtual DWORD WindowStyle() const;
+  // The windowed children in the order they were placed.
+  std::vector<TWinControl*> windowedChildren() const;
   HWND hwnd_ = nullptr;
   std::vector<TControl*> controls_;
   int tabOrder_ = -1;

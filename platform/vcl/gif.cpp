@@ -74,12 +74,15 @@ int effectiveDelayMs(int centiseconds) { return centiseconds < 2 ? 100 : centise
 
 using GifFile = std::unique_ptr<GifFileType, GifCloser>;
 
+bool hasGifSignature(const unsigned char* data, std::size_t size) {
+  return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
+}
+
 // Reads the header, the logical screen and its colour table, and checks the screen's size.
 GifFile openGif(MemoryReader& reader, const std::string& name) {
   using picture::Fail;
   const unsigned char* data = reader.data;
-  if (reader.size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
-    Fail(name, "not a GIF file");
+  if (!hasGifSignature(data, reader.size)) Fail(name, "not a GIF file");
   loadGifLib(name);
   int err = 0;
   GifFile gif(giflib->DGifOpen(&reader, readFromMemory, &err));
@@ -94,8 +97,7 @@ PictureSize ProbeGif(const unsigned char* data, std::size_t size, const std::str
   using picture::Fail;
   // What DGifOpen reads, without its decoder state: the signature, the logical screen and its
   // colour table, each of which it refuses when cut short.
-  if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0))
-    Fail(name, "not a GIF file");
+  if (!hasGifSignature(data, size)) Fail(name, "not a GIF file");
   if (size < 13) Fail(name, "bad GIF header: the file ends inside its logical screen");
   const unsigned flags = data[10];
   if ((flags & 0x80) && (size - 13) / 3 < (std::size_t{1} << ((flags & 7) + 1)))

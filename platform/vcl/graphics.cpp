@@ -63,6 +63,11 @@ void checkKind(const TGraphic& g, const unsigned char* d, std::size_t n, const s
   if (!hasMagic(g, d, n)) picture::Fail(name, std::string("not a ") + g.KindName() + " file");
 }
 
+// Refuses frames whose delays do not match them in number.
+void checkFrames(const std::shared_ptr<const PictureFrames>& f, const std::string& name) {
+  if (f && f->delaysMs.size() != f->frames.size()) picture::Fail(name, "frames and delays differ in number");
+}
+
 struct Cache {
   std::mutex lock;
   std::unordered_map<std::string, std::shared_ptr<TGraphic::Deferred>> byName;
@@ -82,7 +87,7 @@ std::shared_ptr<const PictureFrames> still(PictureFrames f) {
 struct TGraphic::Deferred {
   const unsigned char* data = nullptr;  // the embedded file: lives as long as the program
   std::size_t size = 0;
-  PictureSize header;
+  PictureSize header;  // set before the entry is shared, never changed: read without the lock
   std::mutex lock;  // held while decoding, so that two threads decode a picture once
   bool done = false;
   std::shared_ptr<const PictureFrames> frames;
@@ -120,11 +125,11 @@ void TGraphic::LoadFromFile(const std::string& embeddedName) {
 
 int TGraphic::Width() const {
   if (frames_) return frames_->frames.empty() ? 0 : frames_->frames[0].width;
-  return pending_ ? size_.width : 0;
+  return pending_ ? pending_->header.width : 0;
 }
 int TGraphic::Height() const {
   if (frames_) return frames_->frames.empty() ? 0 : frames_->frames[0].height;
-  return pending_ ? size_.height : 0;
+  return pending_ ? pending_->header.height : 0;
 }
 
 bool TGraphic::decoded() const {
@@ -135,8 +140,7 @@ bool TGraphic::decoded() const {
   if (!d.done) {
     try {
       auto f = Decode(d.data, d.size, name_);
-      if (f && f->delaysMs.size() != f->frames.size())
-        picture::Fail(name_, "frames and delays differ in number");
+      checkFrames(f, name_);
       d.frames = std::move(f);
     } catch (const EInvalidGraphic& e) {
       d.error = e.Message().str();
@@ -149,10 +153,9 @@ bool TGraphic::decoded() const {
   return true;
 }
 
-void TGraphic::SetDeferred(std::shared_ptr<Deferred> d, PictureSize size, const std::string& name) {
+void TGraphic::SetDeferred(std::shared_ptr<Deferred> d, const std::string& name) {
   frames_.reset();
   pending_ = std::move(d);
-  size_ = size;
   name_ = name;
 }
 
@@ -172,8 +175,7 @@ Bitmap32 TGraphic::Current() const { return frameCount() ? frame(0) : Bitmap32()
 const Bitmap32* TGraphic::CurrentAsDecoded() const { return frameCount() ? &frame(0) : nullptr; }
 
 void TGraphic::SetFrames(std::shared_ptr<const PictureFrames> f, const std::string& name) {
-  if (f && f->delaysMs.size() != f->frames.size())
-    throw EInvalidGraphic(AnsiString("Picture '" + name + "': frames and delays differ in number"));
+  checkFrames(f, name);
   frames_ = std::move(f);
   pending_.reset();
   name_ = name;
@@ -319,7 +321,7 @@ std::unique_ptr<TGraphic> LoadPicture(const std::string& embeddedName) {
     std::lock_guard<std::mutex> lock(c.lock);
     auto it = c.byName.find(key);
     if (it != c.byName.end()) {
-      g->SetDeferred(it->second, it->second->header, label);
+      g->SetDeferred(it->second, label);
       std::lock_guard<std::mutex> decoding(it->second->lock);
       if (it->second->frames) g->SetFrames(it->second->frames, label);
       return g;
@@ -337,7 +339,7 @@ std::unique_ptr<TGraphic> LoadPicture(const std::string& embeddedName) {
     std::lock_guard<std::mutex> lock(c.lock);
     entry = c.byName.emplace(key, std::move(entry)).first->second;
   }
-  g->SetDeferred(entry, entry->header, label);
+  g->SetDeferred(entry, label);
   return g;
 }
 

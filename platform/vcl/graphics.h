@@ -100,7 +100,7 @@ class TGraphic {
   // its error, shared by every graphic loaded under one name.
   struct Deferred;
   // For LoadPicture: a picture whose header passed, decoded on first use.
-  void SetDeferred(std::shared_ptr<Deferred> d, PictureSize size, const std::string& name);
+  void SetDeferred(std::shared_ptr<Deferred> d, const std::string& name);
   // Checks the header of `size` bytes as the class decodes them and gives the picture's size;
   // throws EInvalidGraphic for a file that can never decode.
   virtual PictureSize Probe(const unsigned char* data, std::size_t size, const std::string& name) const = 0;
@@ -115,8 +115,7 @@ class TGraphic {
   bool decoded() const;
 
   mutable std::shared_ptr<const PictureFrames> frames_;
-  mutable std::shared_ptr<Deferred> pending_;
-  PictureSize size_;  // from the header while the picture waits
+  mutable std::shared_ptr<Deferred> pending_;  // its header gives the size while it waits
   std::string name_;
 };
 

@@ -199,9 +199,8 @@ DibLayout ReadDibHeader(const unsigned char* dib, std::size_t size, std::size_t 
   return l;
 }
 
-Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixelOffset, bool iconMask,
+Bitmap32 DecodeDib(const DibLayout& l, const unsigned char* dib, std::size_t size, bool iconMask,
                    const std::string& name) {
-  const DibLayout l = ReadDibHeader(dib, size, pixelOffset, iconMask, name);
   const int w = l.width, h = l.height;
   const unsigned bpp = l.bpp;
   const std::uint32_t compression = l.compression;
@@ -345,8 +344,9 @@ bool iconImageBefore(long long areaA, unsigned bppA, long long areaB, unsigned b
 
 PictureFrames DecodeBmp(const unsigned char* data, std::size_t size, const std::string& name) {
   const std::size_t pixelOffset = bmpPixelOffset(data, size, name);
+  const picture::DibLayout l = picture::ReadDibHeader(data + 14, size - 14, pixelOffset, false, name);
   PictureFrames f;
-  f.frames.push_back(picture::DecodeDib(data + 14, size - 14, pixelOffset, false, name));
+  f.frames.push_back(picture::DecodeDib(l, data + 14, size - 14, false, name));
   f.delaysMs.push_back(0);
   return f;
 }
@@ -364,8 +364,8 @@ PictureFrames DecodeIco(const unsigned char* data, std::size_t size, const std::
   };
   std::vector<Img> images;
   forEachIconImage(data, size, name, [&](const unsigned char* img, std::size_t bytes) {
-    const unsigned bpp = picture::ReadDibHeader(img, bytes, 0, true, name).bpp;
-    images.push_back({picture::DecodeDib(img, bytes, 0, true, name), bpp});
+    const picture::DibLayout l = picture::ReadDibHeader(img, bytes, 0, true, name);
+    images.push_back({picture::DecodeDib(l, img, bytes, true, name), l.bpp});
   });
   std::stable_sort(images.begin(), images.end(), [](const Img& a, const Img& b) {
     return iconImageBefore(static_cast<long long>(a.bmp.width) * a.bmp.height, a.bpp,

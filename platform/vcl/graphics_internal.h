@@ -46,10 +46,11 @@ DibLayout ReadDibHeader(const unsigned char* dib, std::size_t size, std::size_t 
                         const std::string& name);
 
 // A device-independent bitmap (info header, colour table, pixels) as stored in .bmp files after
-// the file header and in icons. `pixelOffset` is where the pixels start, counted from `dib`
-// (0: right after the colour table). In an icon the stored height covers the image and its AND
-// mask; `iconMask` applies the mask.
-Bitmap32 DecodeDib(const unsigned char* dib, std::size_t size, std::size_t pixelOffset, bool iconMask,
+// the file header and in icons, decoded from `layout`, what ReadDibHeader read of these bytes.
+// `pixelOffset` there is where the pixels start, counted from `dib` (0: right after the colour
+// table). In an icon the stored height covers the image and its AND mask; `iconMask` applies
+// the mask.
+Bitmap32 DecodeDib(const DibLayout& layout, const unsigned char* dib, std::size_t size, bool iconMask,
                    const std::string& name);
 
 }  // namespace vcl::picture
