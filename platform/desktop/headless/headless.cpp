@@ -32,10 +32,6 @@ std::uint64_t tagOf(std::string_view name) {
   return h ^ (h >> 29);
 }
 
-}  // namespace
-
-namespace {
-
 // Kept out of line, so that the probe around them needs no registers saved: a hit is one
 // compare per set, names past the index are rare.
 [[gnu::noinline]] bool sameName(const std::string& a, std::string_view b) { return a == b; }
@@ -101,6 +97,13 @@ ElementMirror* HeadlessDesktop::findLocked(ElementId id) {
   return last_ = &it->second;
 }
 
+namespace {
+// Whether setting `property` to `value` shows the message box `e`.
+bool showsBox(const ElementMirror& e, std::string_view property, const Value& value) {
+  return property == "Visible"sv && e.kind == "MessageBox"sv && value.asBool();
+}
+}  // namespace
+
 void HeadlessDesktop::set(ElementId id, const std::string& property, const Value& value) {
   bool boxShown = false;
   {
@@ -108,7 +111,7 @@ void HeadlessDesktop::set(ElementId id, const std::string& property, const Value
     ElementMirror* e = findLocked(id);
     if (!e) return;
     e->props.set(property, value);
-    boxShown = property == "Visible"sv && e->kind == "MessageBox"sv && value.asBool();
+    boxShown = showsBox(*e, property, value);
   }
   if (boxShown) answerIfQueued(id);
 }
@@ -121,7 +124,7 @@ void HeadlessDesktop::setMany(ElementId id, const PropertyList& properties) {
     if (!e) return;
     for (const auto& [property, value] : properties) {
       e->props.set(property, value);
-      boxShown = boxShown || (property == "Visible"sv && e->kind == "MessageBox"sv && value.asBool());
+      boxShown = boxShown || showsBox(*e, property, value);
     }
   }
   if (boxShown) answerIfQueued(id);

@@ -168,6 +168,16 @@ void toFront(QWidget* w) {
   w->activateWindow();
 }
 
+// The properties applied from several values at once: a form's or control's geometry (Left, Top,
+// Width, Height), its font (Font.*) and its colours (Color, Font.Color).
+enum class Group { None, Geometry, Font, Colors };
+Group groupOf(std::string_view p) {
+  if (p == "Left" || p == "Top" || p == "Width" || p == "Height") return Group::Geometry;
+  if (p == "Color" || p == "Font.Color") return Group::Colors;
+  if (p.substr(0, 5) == "Font.") return Group::Font;
+  return Group::None;
+}
+
 }  // namespace
 
 struct Element {
@@ -858,14 +868,13 @@ void QtDesktop::Impl::applyMany(ElementId id, const Desktop::PropertyList& prope
   Element* e = find(id);
   if (!e) return;
   for (const auto& [property, value] : properties) e->props[std::string(property)] = value;
-  bool geometry = false, font = false, colors = false;
+  bool applied[4] = {};  // by Group
   for (const auto& [property, value] : properties) {
-    bool* once = nullptr;
-    if (property == "Left" || property == "Top" || property == "Width" || property == "Height") once = &geometry;
-    else if (property == "Color" || property == "Font.Color") once = &colors;
-    else if (property.substr(0, 5) == "Font.") once = &font;
-    if (once && *once) continue;
-    if (once) *once = true;
+    const Group group = groupOf(property);
+    if (group != Group::None) {
+      if (applied[static_cast<int>(group)]) continue;
+      applied[static_cast<int>(group)] = true;
+    }
     apply(*e, std::string(property), value);
   }
 }
@@ -880,12 +889,12 @@ void QtDesktop::Impl::apply(Element& e, const std::string& p, const Value& v) {
   ++applying;
   struct Done { int& n; ~Done() { --n; } } done{applying};
 
-  if (p == "Left" || p == "Top" || p == "Width" || p == "Height") return applyGeometry(e);
-  if (p.rfind("Font.", 0) == 0) {
-    if (p == "Font.Color") return applyColors(e);
-    return applyFont(e);
+  switch (groupOf(p)) {
+    case Group::Geometry: return applyGeometry(e);
+    case Group::Font: return applyFont(e);
+    case Group::Colors: return applyColors(e);
+    case Group::None: break;
   }
-  if (p == "Color") return applyColors(e);
   if (p == "Enabled") {
     if (e.k != Kind::Form) {
       w->setEnabled(v.asBool(true));
