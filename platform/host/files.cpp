@@ -54,15 +54,15 @@ int writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-void removeTempsOfDeadWriters(int dirFd, const std::string& prefix) {
+std::vector<std::string> entriesOfDeadWriters(int dirFd, const std::string& prefix) {
+  std::vector<std::string> stale;
   int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return stale;
   DIR* d = ::fdopendir(fd);
   if (!d) {
     ::close(fd);
-    return;
+    return stale;
   }
-  std::vector<std::string> stale;
   while (const dirent* e = ::readdir(d)) {
     const char* n = e->d_name;
     if (std::strncmp(n, prefix.c_str(), prefix.size()) != 0) continue;
@@ -70,10 +70,16 @@ void removeTempsOfDeadWriters(int dirFd, const std::string& prefix) {
     errno = 0;
     unsigned long pid = std::strtoul(n + prefix.size(), &end, 10);
     if (errno || end == n + prefix.size() || *end != '-' || pid == 0 || pid > 0x7fffffffUL) continue;
+    const char* counter = end + 1;
+    if (!*counter || std::strspn(counter, "0123456789") != std::strlen(counter)) continue;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.emplace_back(n);
   }
   ::closedir(d);
-  for (const auto& n : stale) ::unlinkat(dirFd, n.c_str(), 0);
+  return stale;
+}
+
+void removeTempsOfDeadWriters(int dirFd, const std::string& prefix) {
+  for (const auto& n : entriesOfDeadWriters(dirFd, prefix)) ::unlinkat(dirFd, n.c_str(), 0);
 }
 
 namespace {
@@ -175,21 +181,27 @@ bool readFileIfExists(const std::filesystem::path& file, std::string& out) {
     throw FileError("cannot read " + file.string() + ": it is not a regular file", EINVAL);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!readRest(fd, out)) {
+    int err = errno;
+    ::close(fd);
+    out.clear();
+    fail("read", file, err);
+  }
+  ::close(fd);
+  return true;
+}
+
+bool readRest(int fd, std::string& out) {
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      out.clear();
-      fail("read", file, err);
+      return false;
     }
-    if (n == 0) break;
+    if (n == 0) return true;
     out.append(buf, static_cast<std::size_t>(n));
   }
-  ::close(fd);
-  return true;
 }
 
 std::string readFile(const std::filesystem::path& file) {

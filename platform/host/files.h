@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -56,14 +57,19 @@ void atomicWrite(const std::filesystem::path& file, const std::string& bytes, mo
 // that hold a user's own state (the root, ras/, run/). Throws FileError.
 void makePrivateDir(const std::filesystem::path& dir);
 
-// Removes the entries of the folder `dirFd` named "<prefix><pid>-<anything>" whose process is
-// gone: the temporary files of writers that were killed mid-write. A live writer's stay.
+// The entries of the folder `dirFd` named "<prefix><pid>-<n>" whose process is gone: what
+// writers that were killed midway left behind. A live writer's are not listed.
+std::vector<std::string> entriesOfDeadWriters(int dirFd, const std::string& prefix);
+// Removes the files entriesOfDeadWriters lists: the temporary files of killed writers.
 void removeTempsOfDeadWriters(int dirFd, const std::string& prefix);
 
 // The whole content of `file`. Throws FileError when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
 // As readFile, but returns false (and leaves `out` empty) when the file does not exist.
 bool readFileIfExists(const std::filesystem::path& file, std::string& out);
+// Appends what is left to read of the open file `fd` to `out`; false (errno says why) when a
+// read fails.
+bool readRest(int fd, std::string& out);
 
 // Identity of a file's current content as far as stat can tell (inode, size, times):
 // an atomicWrite always changes it. Used to cache parsed files.

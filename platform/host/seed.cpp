@@ -1,13 +1,14 @@
 #include "host/seed.h"
 
-#include <signal.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "host/files.h"
 #include "host/hive.h"
@@ -130,21 +131,12 @@ namespace {
 // Seeding folders ".<name>.seed-<pid>-<n>" beside `target` that a seeder killed midway left
 // behind. Only a folder whose process is gone is removed: a live one may still be seeding.
 void removeDeadSeeders(const std::filesystem::path& parent, const std::filesystem::path& target) {
-  const std::string prefix = "." + target.filename().string() + ".seed-";
+  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  const std::vector<std::string> stale = entriesOfDeadWriters(dir, "." + target.filename().string() + ".seed-");
+  ::close(dir);
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(parent, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789-") != std::string::npos) continue;
-    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-    if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    std::error_code rec;
-    std::filesystem::remove_all(it->path(), rec);
-  }
+  for (const auto& name : stale) std::filesystem::remove_all(parent / name, ec);
 }
 
 }  // namespace

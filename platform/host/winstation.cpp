@@ -142,14 +142,7 @@ bool readLocked(const fs::path& p, std::string& text) {
   if (ok) {
     while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
     }
-    char buf[4096];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
-      if (n <= 0) break;
-      text.append(buf, static_cast<std::size_t>(n));
-    }
+    ok = host::readRest(fd, text);
   }
   ::close(fd);
   return ok;
@@ -563,10 +556,10 @@ void publish(const std::vector<WindowEntry>& windows) {
   const fs::path root = host::rootPath();
   if (windows.empty()) {
     p.forget();
-    runDir();
+    const fs::path dir = runDir();
     StationLock lock;
     std::error_code ec;
-    fs::remove(root / "run" / (p.pid + ".windows"), ec);
+    fs::remove(dir / (p.pid + ".windows"), ec);
     return;
   }
   std::string text;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "desktop/desktop.h"
+#include "host/files.h"
 #include "host/root.h"
 #include "win32/buffers.h"
 #include "win32/faults.h"
@@ -411,9 +412,7 @@ UINT lookupShared(const std::string& name, const std::string& key) {
   if (fd < 0) return 0;
   ::flock(fd, LOCK_EX);
   std::string content;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) content.append(buf, static_cast<std::size_t>(n));
+  host::readRest(fd, content);  // a failed read leaves the names read so far
   std::istringstream in(content);
   std::string line;
   UINT maxId = 0xC000 - 1;
