@@ -116,26 +116,24 @@ int cmdInit(Args& args, std::ostream& out, std::ostream&) {
     std::filesystem::remove_all(fresh, ec);
     std::filesystem::remove_all(old, ec);
     host::seedRoot(fresh, version);
+    // Drops the new PC and says why the old one stays.
+    auto cannotReplace = [&](int err) {
+      std::filesystem::remove_all(fresh, ec);
+      throw std::runtime_error("cannot replace " + root.string() + ": " + std::strerror(err));
+    };
     // One atomic exchange: a run killed at any point leaves either PC whole at the root.
     // Where the file system cannot exchange, two renames do, with the old PC put back when
     // the second fails.
     if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, root.c_str(), RENAME_EXCHANGE) == 0) {
       std::filesystem::remove_all(fresh, ec);
     } else if (errno != EINVAL && errno != ENOSYS) {
-      const int err = errno;
-      std::filesystem::remove_all(fresh, ec);
-      throw std::runtime_error("cannot replace " + root.string() + ": " + std::strerror(err));
+      cannotReplace(errno);
     } else {
-      if (::rename(root.c_str(), old.c_str()) != 0) {
-        const int err = errno;
-        std::filesystem::remove_all(fresh, ec);
-        throw std::runtime_error("cannot replace " + root.string() + ": " + std::strerror(err));
-      }
+      if (::rename(root.c_str(), old.c_str()) != 0) cannotReplace(errno);
       if (::rename(fresh.c_str(), root.c_str()) != 0) {
         const int err = errno;
         ::rename(old.c_str(), root.c_str());
-        std::filesystem::remove_all(fresh, ec);
-        throw std::runtime_error("cannot replace " + root.string() + ": " + std::strerror(err));
+        cannotReplace(err);
       }
       std::filesystem::remove_all(old, ec);
     }
