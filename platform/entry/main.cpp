@@ -19,6 +19,7 @@
 #include "sysprograms/sysprograms.h"
 #include "vcl/resources.h"
 #include "win32/kernel32.h"
+#include "win32/runtime_library.h"
 #include "win32/user32.h"
 
 namespace {
@@ -29,18 +30,6 @@ namespace {
 }
 
 #ifdef SIMHOST_HAVE_QT
-#if defined(__SANITIZE_ADDRESS__)
-#define SIMHOST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SIMHOST_ASAN 1
-#endif
-#endif
-#ifdef SIMHOST_ASAN
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // Qt's font database starts with fontconfig's set-up: its configuration files and the caches
 // of the installed fonts, an eighth of a start on the Qt desktop. Loading the module, making the
@@ -93,7 +82,7 @@ std::unique_ptr<desktop::Desktop> loadQtDesktop(std::string& why) {
   // the program's libraries do not define Qt's, and searching them first cost the load a
   // fifth of its time. The desktop interface, defined in the program alone, is still found
   // there. AddressSanitizer cannot take such a scope.
-  const int flags = RTLD_NOW | RTLD_LOCAL | (kAddressSanitizer ? 0 : RTLD_DEEPBIND);
+  const int flags = RTLD_NOW | RTLD_LOCAL | (SIMHOST_ADDRESS_SANITIZER ? 0 : RTLD_DEEPBIND);
   void* module = nullptr;
   for (const std::string& p : places) {
     if (::access(p.c_str(), R_OK) != 0) continue;

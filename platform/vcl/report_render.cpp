@@ -350,14 +350,7 @@ std::string TQuickRep::RenderPdf() const {
 
 }  // namespace vcl
 
-#if defined(__SANITIZE_ADDRESS__)
-#define REPORT_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define REPORT_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef REPORT_LEAK_CHECKED
+#if SIMHOST_ADDRESS_SANITIZER
 // Fontconfig, which cairo uses to find fonts, keeps font patterns for the life of the process
 // and never frees them; leak checking should not take that library's cache for our leak.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

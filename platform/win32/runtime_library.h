@@ -7,6 +7,19 @@
 #include <mutex>
 #include <string>
 
+// 1 in a build under AddressSanitizer, which cannot load a library with a scope of its own
+// (RTLD_DEEPBIND) and whose leak check must be told of what loaded libraries keep for good.
+#if defined(__SANITIZE_ADDRESS__)
+#define SIMHOST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIMHOST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef SIMHOST_ADDRESS_SANITIZER
+#define SIMHOST_ADDRESS_SANITIZER 0
+#endif
+
 namespace win32 {
 
 class RuntimeLibrary {
