@@ -1,23 +1,19 @@
 // Registry costs as the programs meet them: a TRegistry-style open, read and close on a warm
 // hive, and a write (lock, re-read check, atomic rewrite).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "host/hive.h"
 #include "host/root.h"
+#include "temp_root.h"
 #include "win32/advapi32.h"
 
 namespace {
 
+// An unseeded root: its first use seeds it, as the programs' first start does.
 struct Root {
   Root() {
-    char tmpl[] = "/tmp/simhost-bench-XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
-    host::resetRoot();
     HKEY k = nullptr;
     RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Bench", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
     for (int i = 0; i < 200; ++i) {
@@ -27,11 +23,7 @@ struct Root {
     }
     RegCloseKey(k);
   }
-  ~Root() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::filesystem::path dir;
+  simhost::testing::TempRoot fresh{std::nullopt, "simhost-bench"};
 };
 
 Root& root() {

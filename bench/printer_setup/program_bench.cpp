@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "host/clock.h"
 #include "host/root.h"
 #include "printer_setup/discovery_net.h"
+#include "temp_root.h"
 #include "ui_thread.h"
 #include "vcl/forms.h"
 #include "win32/kernel32.h"
@@ -26,28 +26,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // One simulated PC for the whole run, removed at exit.
 struct SimPc {
   SimPc() {
-    std::string pattern = (fs::temp_directory_path() / "pravon-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
-    host::seedRoot(dir / "root");
-    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
     ::setenv("SIMHOST_DESKTOP", "headless", 1);
-    host::resetRoot();
     host::iniSet("winsock", "RedirectSends", "127.0.0.1");
     host::iniSet("adapters", "adapter1", "eth0,Bench Adapter,127.0.0.1,255.0.0.0,");
     win32::setExitThrows(true);
     desktop::install(nullptr);
   }
-  ~SimPc() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
+  simhost::testing::TempRoot root{host::WindowsVersion::WinXP, "pravon-bench"};
 };
 
 SimPc& simPc() {

@@ -2,41 +2,30 @@
 // over a phone book of 30 entries, and EnumPrintersA level 2 over 20 printers. Each should
 // take well under 1 ms.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/root.h"
+#include "temp_root.h"
 #include "win32/rasapi32.h"
 #include "win32/winspool.h"
 
 namespace {
 
-struct BenchRoot {
-  std::filesystem::path dir;
-  BenchRoot() {
-    char tmpl[] = "/tmp/simhost-bench-XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    host::seedRoot(dir / "root");
-    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
-    host::resetRoot();
-  }
-  ~BenchRoot() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
+using simhost::testing::TempRoot;
 
 void BM_EnumEntriesAndProperties30(benchmark::State& state) {
-  BenchRoot root;
+  TempRoot root(host::WindowsVersion::WinXP, "simhost-bench");
   RASENTRYA e{};
   e.dwSize = sizeof e;
   std::strcpy(e.szDeviceType, "vpn");
   std::strcpy(e.szDeviceName, "Microsoft VPN Adapter");
-  for (int i = 1; i < 30; ++i) {  // the seed's entry makes 30
+  // Entries up to 30, with the seed's own.
+  DWORD seeded = 0, cbSeeded = 0;
+  RasEnumEntriesA(nullptr, nullptr, nullptr, &cbSeeded, &seeded);
+  for (int i = static_cast<int>(seeded); i < 30; ++i) {
     std::strcpy(e.szLocalPhoneNumber, ("vpn" + std::to_string(i) + ".example.com").c_str());
     RasSetEntryPropertiesA(nullptr, ("Virtual Private Connection " + std::to_string(i)).c_str(), &e, sizeof e,
                            nullptr, 0);
@@ -59,7 +48,7 @@ void BM_EnumEntriesAndProperties30(benchmark::State& state) {
 BENCHMARK(BM_EnumEntriesAndProperties30)->Unit(benchmark::kMicrosecond);
 
 void BM_EnumPrintersLevel2Of20(benchmark::State& state) {
-  BenchRoot root;
+  TempRoot root(host::WindowsVersion::WinXP, "simhost-bench");
   for (int i = 0; i < 18; ++i)  // the seed's two printers make 20
     winspool::addPrinter("Printer " + std::to_string(i), "Generic / Text Only", "LPT1:");
   std::vector<BYTE> buf(64 * 1024);

@@ -1,13 +1,12 @@
 // Creating the forms of a program from their embedded resources: 16 forms of 20 controls.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/clock.h"
 #include "host/root.h"
+#include "temp_root.h"
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
@@ -76,11 +75,7 @@ class TPage : public TForm {
 // (what its first show does).
 void run(benchmark::State& state, bool windows) {
   static Resources res;
-  auto dir = std::filesystem::temp_directory_path() / "vcl-bench-root";
-  std::filesystem::remove_all(dir);
-  host::seedRoot(dir);
-  ::setenv("SIMHOST_ROOT", dir.c_str(), 1);
-  host::resetRoot();
+  simhost::testing::TempRoot root(host::WindowsVersion::WinXP, "vcl-bench");
   host::Clock::instance().useVirtual(0);
   ResetApplicationForTesting();
   for (auto _ : state) {
@@ -93,7 +88,6 @@ void run(benchmark::State& state, bool windows) {
     ResetApplicationForTesting();
     state.ResumeTiming();
   }
-  std::filesystem::remove_all(dir);
 }
 
 void BM_Create16FormsOf20Controls(benchmark::State& state) { run(state, false); }

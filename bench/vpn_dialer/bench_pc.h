@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "desktop/desktop.h"
 #include "host/ras_store.h"
 #include "host/root.h"
+#include "temp_root.h"
 #include "vcl/forms.h"
 #include "vcl/resources.h"
 #include "vpn_dialer/Dial.h"
@@ -30,13 +30,7 @@ namespace tunvia_bench {
 // entry), removed at exit.
 struct SimPc {
   SimPc() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tunvia-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
-    host::seedRoot(dir / "root");
-    ::setenv("SIMHOST_ROOT", (dir / "root").c_str(), 1);
     ::setenv("SIMHOST_DESKTOP", "headless", 1);
-    host::resetRoot();
     std::vector<host::ras::Entry> entries;
     for (int i = 0; i < kEntries; ++i) {
       host::ras::Entry e;
@@ -48,19 +42,15 @@ struct SimPc {
       e.framingProtocol = 1;
       entries.push_back(e);
     }
-    host::ras::writePhonebook(dir / "root", entries);
+    host::ras::writePhonebook(root.root(), entries);
     win32::setProgramName("Tunvia");
     vcl::InstallProgramFiles();
     win32::setExitThrows(true);
     desktop::install(nullptr);
   }
-  ~SimPc() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   static constexpr int kEntries = 30;
   static std::string EntryName(int i) { return "Office VPN " + std::to_string(i); }
-  std::filesystem::path dir;
+  simhost::testing::TempRoot root{host::WindowsVersion::WinXP, "tunvia-bench"};
 };
 
 inline SimPc& simPc() {
