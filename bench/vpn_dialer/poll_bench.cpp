@@ -41,11 +41,11 @@ namespace fs = std::filesystem;
 using tunvia_bench::SimPc;
 using tunvia_bench::simPc;
 
-// Every entry connected, as other processes' dials leave them.
-void connectAll() {
-  host::ras::modifyConnections([](std::vector<host::ras::Connection>& list, std::uint32_t& next) {
+// The first `count` entries connected, as other processes' dials leave them.
+void connectEntries(int count) {
+  host::ras::modifyConnections([count](std::vector<host::ras::Connection>& list, std::uint32_t& next) {
     list.clear();
-    for (int i = 0; i < SimPc::kEntries; ++i) {
+    for (int i = 0; i < count; ++i) {
       host::ras::Connection c;
       c.handle = next++;
       c.entry = SimPc::EntryName(i);
@@ -64,7 +64,7 @@ void BM_PollTickWith30Connections(benchmark::State& state) {
   simPc();
   host::Clock::instance().useVirtual(0);
   desktop::install(nullptr);
-  connectAll();
+  connectEntries(SimPc::kEntries);
   tunvia_bench::CreateForms();
   FormMain->FormActivate(nullptr);
   FormMain->TimerEnumConnTimer(nullptr);
@@ -77,7 +77,6 @@ void BM_PollTickWith30Connections(benchmark::State& state) {
   vcl::ResetApplicationForTesting();
 }
 BENCHMARK(BM_PollTickWith30Connections)->Unit(benchmark::kMicrosecond);
-
 
 // CPU time of a process, all its threads, in milliseconds (the scheduler's nanosecond count).
 double cpuMs(pid_t pid) {
@@ -95,17 +94,7 @@ double cpuMs(pid_t pid) {
 // one VPN connection up: CPU used over ten seconds, after a second to settle.
 void BM_IdleMainWindowCpu(benchmark::State& state) {
   simPc();
-  host::ras::modifyConnections([](std::vector<host::ras::Connection>& list, std::uint32_t& next) {
-    list.clear();
-    host::ras::Connection c;
-    c.handle = next++;
-    c.entry = SimPc::EntryName(0);
-    c.deviceType = "vpn";
-    c.deviceName = "Microsoft VPN Adapter";
-    c.state = RASCS_Connected;
-    list.push_back(c);
-    return true;
-  });
+  connectEntries(1);
   double perSecond = 0;
   for (auto _ : state) {
     pid_t pid = ::fork();
