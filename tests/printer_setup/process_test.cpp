@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +20,8 @@
 
 namespace pravon_test {
 namespace {
+
+using simhost::testing::mapsFile;
 
 class ProcessTest : public PravonTest {
  protected:
@@ -64,15 +65,6 @@ std::vector<host::winstation::WindowEntry> windowsOf(int pid) {
   return out;
 }
 
-// Whether process `pid` has a library whose file name holds `name` mapped.
-bool maps(int pid, const std::string& name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.find(name) != std::string::npos) return true;
-  return false;
-}
-
 TEST_F(ProcessTest, OnlyTheQtDesktopLoadsQt) {
   struct Case {
     const char* desktop;
@@ -102,13 +94,13 @@ TEST_F(ProcessTest, OnlyTheQtDesktopLoadsQt) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the program shows no window";
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(maps(p.pid(), "libQt6"), c.qt);
-    EXPECT_EQ(maps(p.pid(), "simhost_qt_desktop"), c.qt);
-    EXPECT_FALSE(maps(p.pid(), "libcairo")) << "no report was rendered";
+    EXPECT_EQ(mapsFile("libQt6", p.pid()), c.qt);
+    EXPECT_EQ(mapsFile("simhost_qt_desktop", p.pid()), c.qt);
+    EXPECT_FALSE(mapsFile("libcairo", p.pid())) << "no report was rendered";
     // The start page shows a bitmap and an icon: the JPEG and GIF decoders are not loaded.
-    EXPECT_FALSE(maps(p.pid(), "libjpeg")) << "no JPEG was decoded";
-    EXPECT_FALSE(maps(p.pid(), "libgif")) << "no GIF was decoded";
-    EXPECT_FALSE(maps(p.pid(), "libchm")) << "no help file was opened";
+    EXPECT_FALSE(mapsFile("libjpeg", p.pid())) << "no JPEG was decoded";
+    EXPECT_FALSE(mapsFile("libgif", p.pid())) << "no GIF was decoded";
+    EXPECT_FALSE(mapsFile("libchm", p.pid())) << "no help file was opened";
   }
 }
 

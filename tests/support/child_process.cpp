@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -53,6 +55,14 @@ ChildProcess::~ChildProcess() {
       ::waitpid(pid_, &status_, 0);
     }
   }
+}
+
+bool mapsFile(const std::string& name, int pid) {
+  std::ifstream in("/proc/" + (pid ? std::to_string(pid) : std::string("self")) + "/maps");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find(name) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace simhost::testing

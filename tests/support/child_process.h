@@ -1,4 +1,5 @@
-// A real process of a test: a program started without a shell, with extra environment.
+// A real process of a test: a program started without a shell, with extra environment; and what
+// a process has loaded.
 #pragma once
 
 #include <string>
@@ -26,5 +27,9 @@ class ChildProcess {
   bool reaped_ = false;
   int status_ = 0;
 };
+
+// Whether process `pid` (0: the test's own) has a file whose path holds `name` mapped, such as
+// a library it has loaded ("libQt6Core", "libcairo.so").
+bool mapsFile(const std::string& name, int pid = 0);
 
 }  // namespace simhost::testing

@@ -6,12 +6,12 @@
 // animation wraps, and a hidden image stands still.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app_test.h"
+#include "child_process.h"
 #include "desktop/desktop.h"
 #include "ui_thread.h"
 #include "vcl/controls.h"
@@ -23,6 +23,7 @@
 
 namespace {
 
+using simhost::testing::mapsFile;
 using simhost::testing::UiThread;
 
 const char* kStatus = R"(object Status: TForm
@@ -205,14 +206,6 @@ TEST_F(ImageAnimation, FramesAdvanceOnTheVirtualClockByTheirDelays) {
 }
 
 // Whether the process has a library of that name mapped.
-bool mapped(const char* library) {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-    if (line.find(library) != std::string::npos) return true;
-  return false;
-}
-
 TEST(PictureDecoders, AreLoadedWhenTheFirstPictureOfTheirKindIsDecoded) {
   auto jpeg = vcl::LoadPicture("printer.jpg");
   auto gif = vcl::LoadPicture("server.gif");
@@ -220,16 +213,16 @@ TEST(PictureDecoders, AreLoadedWhenTheFirstPictureOfTheirKindIsDecoded) {
   // loads neither library.
   const bool alone = ::testing::UnitTest::GetInstance()->test_to_run_count() == 1;
   if (alone) {
-    EXPECT_FALSE(mapped("libjpeg"));
-    EXPECT_FALSE(mapped("libgif"));
+    EXPECT_FALSE(mapsFile("libjpeg"));
+    EXPECT_FALSE(mapsFile("libgif"));
   }
   ASSERT_NE(jpeg->Frames(), nullptr);
-  EXPECT_TRUE(mapped("libjpeg"));
+  EXPECT_TRUE(mapsFile("libjpeg"));
   if (alone) {
-    EXPECT_FALSE(mapped("libgif"));
+    EXPECT_FALSE(mapsFile("libgif"));
   }
   ASSERT_NE(gif->Frames(), nullptr);
-  EXPECT_TRUE(mapped("libgif"));
+  EXPECT_TRUE(mapsFile("libgif"));
 }
 
 TEST(PictureSharing, ControlsShowingOnePictureShareOneDecodingAndOneDesktopBitmap) {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "pdf_text.h"
 #include "report_fixture.h"
 #include "vcl/graphics.h"
@@ -16,6 +16,7 @@ namespace reporttest {
 namespace {
 
 using namespace vcl;
+using simhost::testing::mapsFile;
 
 std::vector<std::string> bandNames(const std::vector<QRPlacedBand>& layout, int page = -1) {
   std::vector<std::string> out;
@@ -180,23 +181,14 @@ TEST_F(ReportTest, PdfHoldsEveryLabelInPrintingOrder) {
             "");
 }
 
-// Whether the process has cairo mapped.
-bool cairoMapped() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-    if (line.find("libcairo.so") != std::string::npos) return true;
-  return false;
-}
-
 TEST_F(ReportTest, CairoIsLoadedWhenTheFirstReportIsRendered) {
   FormPtr f = loadForm(kSmallReport);
   // Run alone (as ctest runs it), nothing has rendered yet: a loaded form does not load cairo.
   if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
-    EXPECT_FALSE(cairoMapped());
+    EXPECT_FALSE(mapsFile("libcairo.so"));
   }
   EXPECT_EQ(f->Find<TQuickRep>("QuickRep1")->RenderPdf().compare(0, 5, "%PDF-"), 0);
-  EXPECT_TRUE(cairoMapped());
+  EXPECT_TRUE(mapsFile("libcairo.so"));
 }
 
 TEST_F(ReportTest, PdfHasOnePagePerCopy) {
